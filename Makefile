@@ -1,0 +1,32 @@
+# Wyrmhold: `make run` builds and starts the program, `make test` runs every test headless.
+PRESET ?= dev
+BUILD_DIR := build/$(PRESET)
+
+.PHONY: all deps configure build run test bench screenshots clean
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@cmake --preset $(PRESET) $(CMAKE_ARGS) >/dev/null
+
+build: configure
+	@cmake --build --preset $(PRESET)
+
+run: build
+	$(BUILD_DIR)/wyrmhold
+
+test: build
+	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) --output-on-failure
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=release
+	@scripts/run-benchmarks build/release
+
+screenshots: build
+	@scripts/screenshots $(BUILD_DIR)
+
+clean:
+	rm -rf build

@@ -1,0 +1,58 @@
+#include "app/AniPushButton.h"
+
+#include "app/Artwork.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+AniPushButton::AniPushButton(QWidget* parent)
+    : QAbstractButton(parent), m_light(Artwork::faceLight()), m_dark(Artwork::faceDark())
+{
+    setFocusPolicy(Qt::StrongFocus);
+    QFont captionFont(QStringLiteral("Times New Roman"));
+    captionFont.setPointSizeF(12);
+    captionFont.setWeight(QFont::Normal);
+    setFont(captionFont);
+    setAttribute(Qt::WA_Hover);
+}
+
+QSize AniPushButton::sizeHint() const
+{
+    const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+    return text + QSize(16, 8);
+}
+
+void AniPushButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const bool down = isDown() || isChecked();
+    painter.drawPixmap(rect(), down ? m_dark : m_light);
+
+    QRect textRect = rect();
+    if (down)
+        textRect.translate(1, 1);
+    painter.setPen(isEnabled() ? QColor(Qt::black) : QColor(0x60, 0x20, 0x20));
+    painter.setFont(font());
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect option;
+        option.initFrom(this);
+        option.rect = rect().adjusted(3, 3, -3, -3);
+        option.backgroundColor = QColor(Qt::red);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    }
+}
+
+void AniPushButton::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && event->modifiers() == Qt::NoModifier) {
+        animateClick();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+// The program's own pictures, compiled in as resources.
+namespace Artwork
+{
+inline QString banner() { return QStringLiteral(":/wyrmhold/banner.png"); }
+inline QString swordIcon() { return QStringLiteral(":/wyrmhold/icon-sword.png"); }
+inline QString dieIcon() { return QStringLiteral(":/wyrmhold/icon-die.png"); }
+inline QString weaponIcon() { return QStringLiteral(":/wyrmhold/icon-weapon.png"); }
+inline QString faceLight() { return QStringLiteral(":/wyrmhold/face-light.png"); }
+inline QString faceDark() { return QStringLiteral(":/wyrmhold/face-dark.png"); }
+
+/// The sword pointer: 32 x 32, hot spot at its point, the top-left pixel.
+QCursor swordCursor();
+} // namespace Artwork

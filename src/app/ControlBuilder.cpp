@@ -1,0 +1,211 @@
+#include "app/ControlSpec.h"
+
+#include "app/AniPushButton.h"
+#include "app/CaptionLabel.h"
+#include "app/Palette.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTextEdit>
+
+#include <cmath>
+
+namespace
+{
+QString plainCaption(const char* caption)
+{
+    QString text = QString::fromUtf8(caption);
+    // "&&" is a literal ampersand, a single "&" marks the access key.
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text;
+}
+
+Qt::Alignment alignmentOf(TextAlign align)
+{
+    switch (align) {
+    case TextAlign::Center:
+        return Qt::AlignCenter;
+    case TextAlign::Right:
+        return Qt::AlignRight | Qt::AlignVCenter;
+    case TextAlign::Left:
+        break;
+    }
+    return Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+void applyFont(QWidget* widget, const ControlSpec& spec)
+{
+    if (spec.points <= 0)
+        return;
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setPointSizeF(spec.points);
+    font.setBold(spec.flags & Bold);
+    widget->setFont(font);
+}
+
+void applyTextColour(QWidget* widget, const ControlSpec& spec)
+{
+    QPalette palette = widget->palette();
+    const QColor colour = (spec.flags & RedText) ? WyrmholdPalette::red() : WyrmholdPalette::yellow();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Window, WyrmholdPalette::black());
+    widget->setPalette(palette);
+}
+
+QWidget* makeLabel(const ControlSpec& spec, QWidget* parent)
+{
+    auto* label = new CaptionLabel(parent);
+    label->setText(QString::fromUtf8(spec.caption));
+    label->setAlignment(alignmentOf(spec.align) | (spec.flags & WordWrap ? Qt::AlignTop : Qt::Alignment()));
+    label->setWordWrap(spec.flags & WordWrap);
+    label->setTextFormat(Qt::PlainText);
+    if (spec.flags & Border) {
+        label->setFrameShape(QFrame::Box);
+        label->setLineWidth(1);
+        label->setAutoFillBackground(true);
+    }
+    applyTextColour(label, spec);
+    return label;
+}
+
+QWidget* makeTextBox(const ControlSpec& spec, QWidget* parent)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setText(QString::fromUtf8(spec.caption));
+    edit->setAlignment(alignmentOf(spec.align));
+    edit->setReadOnly(spec.flags & Locked);
+    edit->setPalette(QGuiApplication::palette());
+    return edit;
+}
+
+QWidget* makeCombo(const ControlSpec& spec, QWidget* parent, bool editable)
+{
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(editable);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setPalette(QGuiApplication::palette());
+    if (editable)
+        combo->setEditText(QString::fromUtf8(spec.caption));
+    else
+        combo->setCurrentIndex(-1);
+    return combo;
+}
+
+QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
+{
+    switch (spec.kind) {
+    case ControlKind::Label:
+        return makeLabel(spec, parent);
+    case ControlKind::TextBox:
+        return makeTextBox(spec, parent);
+    case ControlKind::ComboEdit:
+        return makeCombo(spec, parent, true);
+    case ControlKind::ComboList:
+        return makeCombo(spec, parent, false);
+    case ControlKind::Frame: {
+        auto* frame = new QGroupBox(QString::fromUtf8(spec.caption), parent);
+        applyTextColour(frame, spec);
+        return frame;
+    }
+    case ControlKind::Option: {
+        auto* option = new QRadioButton(QString::fromUtf8(spec.caption), parent);
+        option->setChecked(spec.flags & Checked);
+        applyTextColour(option, spec);
+        return option;
+    }
+    case ControlKind::CheckBox: {
+        auto* box = new QCheckBox(QString::fromUtf8(spec.caption), parent);
+        box->setChecked(spec.flags & Checked);
+        if (spec.flags & BoxAtRight)
+            box->setLayoutDirection(Qt::RightToLeft);
+        applyTextColour(box, spec);
+        return box;
+    }
+    case ControlKind::Image: {
+        auto* image = new QLabel(parent);
+        image->setPixmap(QPixmap(QString::fromUtf8(spec.picture)));
+        image->setScaledContents(true);
+        return image;
+    }
+    case ControlKind::AniButton: {
+        auto* button = new AniPushButton(parent);
+        button->setText(QString::fromUtf8(spec.caption));
+        return button;
+    }
+    case ControlKind::CommandButton:
+        return new QPushButton(QString::fromUtf8(spec.caption), parent);
+    case ControlKind::RichText: {
+        auto* text = new QTextEdit(parent);
+        text->setReadOnly(true);
+        text->setPalette(QGuiApplication::palette());
+        return text;
+    }
+    }
+    return new QWidget(parent);
+}
+
+bool takesTypedInput(const ControlSpec& spec)
+{
+    return spec.kind == ControlKind::TextBox || spec.kind == ControlKind::ComboEdit;
+}
+} // namespace
+
+int twipsToPixels(double twips)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return static_cast<int>(std::lround(twips * dpi / 1440.0));
+}
+
+void buildControls(QWidget* window, std::span<const ControlSpec> specs)
+{
+    for (const ControlSpec& spec : specs) {
+        QWidget* parent = window;
+        if (spec.parent)
+            parent = window->findChild<QWidget*>(QString::fromUtf8(spec.parent));
+        QWidget* control = makeControl(spec, parent ? parent : window);
+        control->setObjectName(QString::fromUtf8(spec.name));
+        control->setGeometry(twipsToPixels(spec.box.left), twipsToPixels(spec.box.top), twipsToPixels(spec.box.width),
+                             twipsToPixels(spec.box.height));
+        applyFont(control, spec);
+        if (!takesTypedInput(spec) && spec.kind != ControlKind::RichText)
+            control->setCursor(Qt::ArrowCursor);
+        if (spec.kind != ControlKind::TextBox && spec.kind != ControlKind::ComboEdit
+            && spec.kind != ControlKind::ComboList && spec.kind != ControlKind::RichText)
+            control->setAccessibleName(plainCaption(spec.caption));
+        if (spec.flags & Hidden)
+            control->setVisible(false);
+    }
+    // Text and combo boxes are named by the label beside them.
+    for (const ControlSpec& spec : specs) {
+        if (!spec.buddy)
+            continue;
+        auto* label = window->findChild<QLabel*>(QString::fromUtf8(spec.name));
+        auto* target = window->findChild<QWidget*>(QString::fromUtf8(spec.buddy));
+        if (!label || !target)
+            continue;
+        label->setBuddy(target);
+        target->setAccessibleName(plainCaption(spec.caption));
+    }
+}
+
+void chainTabOrder(QWidget* window, std::initializer_list<const char*> names)
+{
+    QWidget* previous = nullptr;
+    for (const char* name : names) {
+        auto* widget = window->findChild<QWidget*>(QString::fromUtf8(name));
+        if (!widget)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, widget);
+        previous = widget;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/ControlSpec.h"
+
+#include <QDialog>
+
+enum class WindowStyle
+{
+    Menu, // title-bar menu, minimise and close buttons, task-bar entry
+    Tool, // no title-bar buttons, no task-bar entry
+};
+
+/// A window's own design: name, caption and outer size in twips.
+struct WindowSpec
+{
+    const char* name = "";
+    const char* caption = "";
+    int widthTwips = 0;
+    int heightTwips = 0;
+    const char* icon = nullptr;   // resource path; none shows no icon
+    double fontPoints = 0;        // Times New Roman as the window's own font; 0 keeps the platform's
+    WindowStyle style = WindowStyle::Tool;
+};
+
+/// The frame every window shares: fixed size from its twips, black ground
+/// with yellow text, the sword pointer, centred when it is loaded.
+/// Escape and the window manager's close do what the window's own closing
+/// button does (closeRequested), never anything else.
+class FormWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit FormWindow(const WindowSpec& spec, QWidget* parent = nullptr);
+
+    /// The named control; nullptr if the window has none of that name and kind.
+    template <class T>
+    T* control(const char* name) const
+    {
+        return findChild<T*>(QString::fromUtf8(name));
+    }
+
+    /// Centres the window on the primary screen by its outer size, top first.
+    void centre();
+
+protected:
+    /// What the window's closing button does (hide or unload).
+    virtual void closeRequested() {}
+
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+};

@@ -1,0 +1,88 @@
+#include "app/MainMenu.h"
+
+#include "app/AniPushButton.h"
+#include "app/Artwork.h"
+#include "app/FormRegistry.h"
+#include "app/Messages.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+
+#include <array>
+
+namespace
+{
+constexpr WindowSpec kWindow{.name = "frmIndex", .caption = "Wyrmhold v1.00", .widthTwips = 5928, .heightTwips = 4656,
+                             .icon = ":/wyrmhold/icon-sword.png", .fontPoints = 10.2, .style = WindowStyle::Menu};
+
+constexpr ControlSpec kControls[] = {
+    {.name = "Image1", .kind = ControlKind::Image, .caption = "Wyrmhold", .box = {360, 120, 5292, 1764},
+     .picture = ":/wyrmhold/banner.png"},
+    {.name = "abDice", .kind = ControlKind::AniButton, .caption = "&Dice Rolls", .box = {600, 2040, 1452, 372}},
+    {.name = "abInt", .kind = ControlKind::AniButton, .caption = "&Inteligent Weapon Generator",
+     .box = {2760, 1920, 2292, 612}},
+    {.name = "abCritical", .kind = ControlKind::AniButton, .caption = "&Critical Hits", .box = {600, 2640, 1692, 612}},
+    {.name = "abMorale", .kind = ControlKind::AniButton, .caption = "&Morale", .box = {2760, 2640, 1212, 612}},
+    {.name = "abExit", .kind = ControlKind::AniButton, .caption = "&Exit", .box = {600, 3720, 972, 372}},
+};
+
+struct ToolButton
+{
+    const char* button;
+    const char* form;
+};
+
+constexpr std::array kToolButtons = {
+    ToolButton{"abDice", "frmDice"},
+    ToolButton{"abCritical", "frmCritical"},
+    ToolButton{"abInt", "frmWeapon"},
+    ToolButton{"abMorale", "frmMoraleRoll"},
+};
+
+// The exit sequence unloads the tool windows in this order.
+constexpr std::array kUnloadOrder = {"frmDice", "frmMorale", "frmMoraleRoll", "frmCritical", "frmSituation", "frmWeapon"};
+} // namespace
+
+MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
+{
+    buildControls(this, kControls);
+    chainTabOrder(this, {"abDice", "abInt", "abExit", "abCritical", "abMorale"});
+
+    FormRegistry& registry = FormRegistry::instance();
+    for (const ToolButton& tool : kToolButtons) {
+        auto* button = control<AniPushButton>(tool.button);
+        const QString form = QString::fromUtf8(tool.form);
+        // A tool that is not built into this program stays unavailable.
+        button->setEnabled(registry.has(form));
+        connect(button, &AniPushButton::clicked, this, [form] { FormRegistry::instance().showModal(form); });
+    }
+    connect(control<AniPushButton>("abExit"), &AniPushButton::clicked, this, &MainMenu::abExit_Click);
+    control<AniPushButton>("abDice")->setFocus();
+}
+
+void MainMenu::abExit_Click()
+{
+    if (!Messages::confirm(this, QStringLiteral("Are you sure?"), QStringLiteral("Exit Program")))
+        return;
+    endRun();
+}
+
+void MainMenu::closeEvent(QCloseEvent* event)
+{
+    // The title bar's close unloads the menu without asking; hidden tool
+    // windows must not keep the program alive, so the run ends with it.
+    event->accept();
+    endRun();
+}
+
+void MainMenu::endRun()
+{
+    FormRegistry& registry = FormRegistry::instance();
+    for (const char* form : kUnloadOrder)
+        registry.unload(QString::fromUtf8(form));
+    for (const QString& form : registry.loadedNames())
+        registry.unload(form);
+    hide();
+    emit runEnded();
+    QCoreApplication::exit(0);
+}

@@ -1,0 +1,22 @@
+#include "app/Artwork.h"
+#include "app/Forms.h"
+#include "app/MainMenu.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Wyrmhold"));
+    QApplication::setDesktopFileName(QStringLiteral("wyrmhold"));
+    QApplication::setWindowIcon(QIcon(Artwork::swordIcon()));
+
+    registerAllForms();
+    auto* menu = new MainMenu;
+    menu->show();
+    const int status = QApplication::exec();
+    delete menu;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return status;
+}

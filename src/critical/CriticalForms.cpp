@@ -1,0 +1,7 @@
+#include "app/Forms.h"
+
+#include "app/FormRegistry.h"
+
+void registerCriticalForms(FormRegistry&)
+{
+}

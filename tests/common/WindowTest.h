@@ -1,0 +1,51 @@
+#pragma once
+
+#include "app/FormRegistry.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+namespace WindowTest
+{
+/// Runs `action` on the modal window that comes up next (a real exec()).
+inline void onNextModal(std::function<void(QWidget*)> action, int attempts = 200)
+{
+    QTimer::singleShot(0, [action, attempts]() mutable {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            action(modal);
+        } else if (attempts > 0) {
+            onNextModal(std::move(action), attempts - 1);
+        }
+    });
+}
+
+/// Lets deferred deletions of unloaded windows happen.
+inline void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Unloads every registered window and deletes it.
+inline void unloadAll()
+{
+    FormRegistry& registry = FormRegistry::instance();
+    for (const QString& name : registry.loadedNames())
+        registry.unload(name);
+    flushDeletes();
+}
+
+/// The visible top-level windows, for checking that a test left none open.
+inline QWidgetList visibleTopLevels()
+{
+    QWidgetList visible;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible())
+            visible << widget;
+    return visible;
+}
+} // namespace WindowTest
