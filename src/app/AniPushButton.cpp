@@ -36,7 +36,7 @@ void AniPushButton::paintEvent(QPaintEvent*)
         textRect.translate(1, 1);
     painter.setPen(isEnabled() ? QColor(Qt::black) : QColor(0x60, 0x20, 0x20));
     painter.setFont(font());
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic, text());
+    painter.drawText(textRect.adjusted(2, 0, -2, 0), Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text());
 
     if (hasFocus()) {
         QStyleOptionFocusRect option;

@@ -1,0 +1,5 @@
+#include "Shots.h"
+
+void shootCritical(const QDir&)
+{
+}
