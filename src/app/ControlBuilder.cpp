@@ -64,7 +64,9 @@ QWidget* makeLabel(const ControlSpec& spec, QWidget* parent)
 {
     auto* label = new CaptionLabel(parent);
     label->setText(QString::fromUtf8(spec.caption));
-    label->setAlignment(alignmentOf(spec.align) | (spec.flags & WordWrap ? Qt::AlignTop : Qt::Alignment()));
+    // Wrapped text starts at the top of the box, as a fixed-size label's does.
+    const Qt::Alignment align = alignmentOf(spec.align);
+    label->setAlignment(spec.flags & WordWrap ? (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop : align);
     label->setWordWrap(spec.flags & WordWrap);
     label->setTextFormat(Qt::PlainText);
     if (spec.flags & Border) {
