@@ -5,6 +5,7 @@
 #include "app/Messages.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 
 #include <array>
@@ -16,7 +17,9 @@ constexpr WindowSpec kWindow{.name = "frmDice", .caption = "Dice Rolls", .widthT
                              .icon = ":/wyrmhold/icon-die.png", .style = WindowStyle::Tool};
 
 constexpr double kFieldPoints = 10.2;
-constexpr unsigned kFieldLabel = Bold;
+// Fixed-size labels wrap at word boundaries: the two per-die labels are wider than
+// their boxes and so keep their leading sign in view.
+constexpr unsigned kFieldLabel = Bold | WordWrap;
 constexpr unsigned kResultBox = Locked;
 
 constexpr ControlSpec kControls[] = {
@@ -74,6 +77,8 @@ constexpr std::array<const char*, 12> kResultBoxes = {"txtResult1", "txtResult2"
                                                       "txtResult5", "txtResult6",  "txtResult7",  "txtResult8",
                                                       "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
 
+constexpr const char* kFieldLabels[] = {"Label1", "Label2", "Label6", "Label4", "Label5", "Label3"};
+
 constexpr const char* kSides[] = {"4", "6", "8", "10", "12", "20", "100"};
 constexpr const char* kResultCounts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
 } // namespace
@@ -87,6 +92,10 @@ DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
     // The result boxes have no label of their own beside them to name them.
     for (std::size_t k = 0; k < kResultBoxes.size(); ++k)
         control<QLineEdit>(kResultBoxes[k])->setAccessibleName(QStringLiteral("Result %1").arg(k + 1));
+    // Wrapped lines start at the top of the label; centred vertically, the
+    // first line of the two per-die labels would be cut as well.
+    for (const char* name : kFieldLabels)
+        control<QLabel>(name)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fillLists();
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &DiceWindow::abRoll_Click);

@@ -201,7 +201,8 @@ void TestDiceRoll::hostileEntries_data()
 
     QTest::newRow("100000 nines") << QString(100000, QLatin1Char('9'));
     QTest::newRow("400 nines, negative") << QStringLiteral("-") + QString(400, QLatin1Char('9'));
-    QTest::newRow("5000 fraction zeros") << QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1");
+    QTest::newRow("5000 fraction zeros")
+        << QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1");
     QTest::newRow("letters") << QStringLiteral("abc");
     QTest::newRow("trailing letter") << QStringLiteral("3d6");
     QTest::newRow("exponent") << QStringLiteral("1e3");

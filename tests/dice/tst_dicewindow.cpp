@@ -411,7 +411,8 @@ void TestDiceWindow::failureResetsAfterTheMessageInOrder()
     ScriptedRandom random;
     clickRoll(window);
     QCOMPARE(atMessage, bad);
-    QCOMPARE(events, QString::fromUtf8("Invalid Character,txtNOD=1,txtNOS=4,txtPlus=0,txtMin=0").split(QLatin1Char(',')));
+    const QString expected = QStringLiteral("Invalid Character,txtNOD=1,txtNOS=4,txtPlus=0,txtMin=0");
+    QCOMPARE(events, expected.split(QLatin1Char(',')));
     QCOMPARE(random.draws(), 0);
 }
 
