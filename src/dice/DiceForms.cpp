@@ -1,7 +1,9 @@
 #include "app/Forms.h"
 
 #include "app/FormRegistry.h"
+#include "dice/DiceWindow.h"
 
-void registerDiceForms(FormRegistry&)
+void registerDiceForms(FormRegistry& registry)
 {
+    registry.add(QStringLiteral("frmDice"), [] { return new DiceWindow; });
 }

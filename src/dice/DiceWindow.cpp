@@ -1,0 +1,166 @@
+#include "dice/DiceWindow.h"
+
+#include "app/AniPushButton.h"
+#include "app/FormRegistry.h"
+#include "app/Messages.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <array>
+#include <iterator>
+
+namespace
+{
+constexpr WindowSpec kWindow{.name = "frmDice", .caption = "Dice Rolls", .widthTwips = 4488, .heightTwips = 4752,
+                             .icon = ":/wyrmhold/icon-die.png", .style = WindowStyle::Tool};
+
+constexpr double kFieldPoints = 10.2;
+// Fixed-size labels wrap at word boundaries: the two per-die labels are wider than
+// their boxes and so keep their leading sign in view.
+constexpr unsigned kFieldLabel = Bold | WordWrap;
+constexpr unsigned kResultBox = Locked;
+
+constexpr ControlSpec kControls[] = {
+    {.name = "Label7", .kind = ControlKind::Label, .caption = "Dice Rolls", .box = {0, 120, 4452, 852}, .points = 28.2,
+     .align = TextAlign::Center, .flags = RedText},
+    {.name = "Label1", .kind = ControlKind::Label, .caption = "# Of dice", .box = {360, 960, 1092, 252},
+     .points = kFieldPoints, .align = TextAlign::Center, .flags = kFieldLabel, .buddy = "txtNOD"},
+    {.name = "Label2", .kind = ControlKind::Label, .caption = "Sides on Dice", .box = {1560, 960, 1332, 252},
+     .points = kFieldPoints, .align = TextAlign::Center, .flags = kFieldLabel, .buddy = "txtNOS"},
+    {.name = "Label6", .kind = ControlKind::Label, .caption = "# Of results", .box = {3000, 960, 1332, 252},
+     .points = kFieldPoints, .align = TextAlign::Center, .flags = kFieldLabel, .buddy = "cbRes"},
+    {.name = "txtNOD", .kind = ControlKind::TextBox, .caption = "1", .box = {480, 1200, 852, 288},
+     .flags = TypedInput},
+    {.name = "txtNOS", .kind = ControlKind::ComboEdit, .caption = "4", .box = {1800, 1200, 852, 288}},
+    {.name = "cbRes", .kind = ControlKind::ComboList, .box = {3240, 1200, 852, 288}},
+    {.name = "Label4", .kind = ControlKind::Label, .caption = "+ To each die roll", .box = {720, 1680, 1332, 252},
+     .points = kFieldPoints, .align = TextAlign::Center, .flags = kFieldLabel, .buddy = "txtPlus"},
+    {.name = "Label5", .kind = ControlKind::Label, .caption = "- To each die roll", .box = {2280, 1680, 1212, 252},
+     .points = kFieldPoints, .align = TextAlign::Center, .flags = kFieldLabel, .buddy = "txtMin"},
+    {.name = "txtPlus", .kind = ControlKind::TextBox, .caption = "0", .box = {960, 1920, 852, 288},
+     .flags = TypedInput},
+    {.name = "txtMin", .kind = ControlKind::TextBox, .caption = "0", .box = {2400, 1920, 852, 288},
+     .flags = TypedInput},
+    {.name = "Label3", .kind = ControlKind::Label, .caption = "Results", .box = {1800, 2520, 972, 252},
+     .points = kFieldPoints, .align = TextAlign::Center, .flags = kFieldLabel},
+    {.name = "txtResult1", .kind = ControlKind::TextBox, .box = {360, 2880, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult2", .kind = ControlKind::TextBox, .box = {1320, 2880, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult3", .kind = ControlKind::TextBox, .box = {2280, 2880, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult4", .kind = ControlKind::TextBox, .box = {3240, 2880, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult5", .kind = ControlKind::TextBox, .box = {360, 3240, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult6", .kind = ControlKind::TextBox, .box = {1320, 3240, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult7", .kind = ControlKind::TextBox, .box = {2280, 3240, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult8", .kind = ControlKind::TextBox, .box = {3240, 3240, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult9", .kind = ControlKind::TextBox, .box = {360, 3600, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult10", .kind = ControlKind::TextBox, .box = {1320, 3600, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult11", .kind = ControlKind::TextBox, .box = {2280, 3600, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "txtResult12", .kind = ControlKind::TextBox, .box = {3240, 3600, 852, 288}, .align = TextAlign::Center,
+     .flags = kResultBox},
+    {.name = "abRoll", .kind = ControlKind::AniButton, .caption = "&Roll", .box = {960, 4200, 1092, 372}},
+    {.name = "apClose", .kind = ControlKind::AniButton, .caption = "&Close", .box = {2640, 4200, 1092, 372}},
+};
+
+constexpr std::array<const char*, 12> kResultBoxes = {"txtResult1", "txtResult2",  "txtResult3",  "txtResult4",
+                                                      "txtResult5", "txtResult6",  "txtResult7",  "txtResult8",
+                                                      "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
+
+constexpr const char* kFieldLabels[] = {"Label1", "Label2", "Label6", "Label4", "Label5", "Label3"};
+
+constexpr const char* kSides[] = {"4", "6", "8", "10", "12", "20", "100"};
+constexpr const char* kResultCounts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
+} // namespace
+
+DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
+{
+    buildControls(this, kControls);
+    chainTabOrder(this, {"txtNOD", "cbRes", "txtPlus", "txtMin", "abRoll", "apClose", "txtResult1", "txtResult12",
+                         "txtResult2", "txtResult3", "txtResult5", "txtResult6", "txtResult4", "txtResult7",
+                         "txtResult9", "txtResult10", "txtResult8", "txtResult11", "txtNOS"});
+    // The result boxes have no label of their own beside them to name them.
+    for (std::size_t k = 0; k < kResultBoxes.size(); ++k)
+        control<QLineEdit>(kResultBoxes[k])->setAccessibleName(QStringLiteral("Result %1").arg(k + 1));
+    // Wrapped lines start at the top of the label; centred vertically, the
+    // first line of the two per-die labels would be cut as well.
+    for (const char* name : kFieldLabels)
+        control<QLabel>(name)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    fillLists();
+
+    connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &DiceWindow::abRoll_Click);
+    connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &DiceWindow::apClose_Click);
+    control<QLineEdit>("txtNOD")->setFocus();
+}
+
+void DiceWindow::fillLists()
+{
+    auto* sides = control<QComboBox>("txtNOS");
+    for (const char* entry : kSides)
+        sides->addItem(QString::fromUtf8(entry));
+    // Filling selects the first entry; the box shows its own text with no entry chosen.
+    sides->setCurrentIndex(-1);
+    sides->setEditText(QStringLiteral("4"));
+
+    auto* shown = control<QComboBox>("cbRes");
+    for (int k = 0; k < static_cast<int>(std::size(kResultCounts)); ++k)
+        shown->insertItem(k, QString::fromUtf8(kResultCounts[k]));
+    shown->setCurrentIndex(-1);
+}
+
+DiceEntries DiceWindow::entries() const
+{
+    return {.dice = control<QLineEdit>("txtNOD")->text(),
+            .sides = control<QComboBox>("txtNOS")->currentText(),
+            .bonus = control<QLineEdit>("txtPlus")->text(),
+            .penalty = control<QLineEdit>("txtMin")->text(),
+            .shown = control<QComboBox>("cbRes")->currentText()};
+}
+
+void DiceWindow::showResults(const DiceResults& results)
+{
+    for (std::size_t k = 0; k < results.size(); ++k)
+        control<QLineEdit>(kResultBoxes[k])->setText(results[k]);
+}
+
+void DiceWindow::resetEntries()
+{
+    control<QLineEdit>("txtNOD")->setText(QStringLiteral("1"));
+    control<QComboBox>("txtNOS")->setEditText(QStringLiteral("4"));
+    control<QLineEdit>("txtPlus")->setText(QStringLiteral("0"));
+    control<QLineEdit>("txtMin")->setText(QStringLiteral("0"));
+}
+
+void DiceWindow::abRoll_Click()
+{
+    DiceResults results;
+    try {
+        results = rollDice(entries());
+    } catch (const ConversionError&) {
+        // A failed roll leaves the previous results on screen.
+        Messages::inform(this, QStringLiteral("Invalid Character"));
+        resetEntries();
+        return;
+    }
+    showResults(results);
+}
+
+void DiceWindow::apClose_Click()
+{
+    FormRegistry::instance().unload(QStringLiteral("frmDice"));
+}
+
+void DiceWindow::closeRequested()
+{
+    apClose_Click();
+}
