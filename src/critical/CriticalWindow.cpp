@@ -14,11 +14,13 @@
 
 namespace
 {
-constexpr WindowSpec kWindow{.name = "frmCritical", .caption = "Critical Hits", .widthTwips = 8340, .heightTwips = 5604};
+constexpr WindowSpec kWindow{.name = "frmCritical", .caption = "Critical Hits", .widthTwips = 8340,
+                             .heightTwips = 5604};
 
 using enum ControlKind;
 constexpr unsigned kOption = Bold;
 
+// clang-format off
 constexpr ControlSpec kControls[] = {
     {.name = "Label1", .kind = Label, .caption = "Critical Hits", .box = {0, 120, 8412, 732}, .points = 28.2,
      .align = TextAlign::Center, .flags = RedText},
@@ -68,6 +70,7 @@ constexpr ControlSpec kControls[] = {
      .caption = "For complete instructions on bleeding, areas injured etc.  Refer to the Bloodwork guide",
      .box = {1560, 4920, 4452, 492}, .points = 9, .align = TextAlign::Center, .flags = Bold | WordWrap},
 };
+// clang-format on
 
 template <class T>
 struct OptionChoice

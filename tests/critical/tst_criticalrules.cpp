@@ -4,9 +4,7 @@
 
 #include "ScriptedRandom.h"
 
-#include <QHash>
 #include <QList>
-#include <QMap>
 #include <QSet>
 #include <QTest>
 
@@ -68,11 +66,11 @@ std::vector<Table> allTables()
     for (WeaponType weapon : kWeapons) {
         for (TargetKind target : kTargets) {
             const bool humanoid = target == TargetKind::Humanoid;
-            const QStringList regions = humanoid
-                ? QStringList{QStringLiteral("LEG"), QStringLiteral("ABD"), QStringLiteral("TOR"), QStringLiteral("ARM"),
-                              QStringLiteral("HEAD")}
-                : QStringList{QStringLiteral("LEG"), QStringLiteral("TAIL"), QStringLiteral("ABD"),
-                              QStringLiteral("TOR"), QStringLiteral("HEAD")};
+            const QStringList regions =
+                humanoid ? QStringList{QStringLiteral("LEG"), QStringLiteral("ABD"), QStringLiteral("TOR"),
+                                       QStringLiteral("ARM"), QStringLiteral("HEAD")}
+                         : QStringList{QStringLiteral("LEG"), QStringLiteral("TAIL"), QStringLiteral("ABD"),
+                                       QStringLiteral("TOR"), QStringLiteral("HEAD")};
             const std::array<Integer, 5> firstLocation = {1, 5, 6, 8, 10};
             for (int i = 0; i < 5; ++i) {
                 const bool isTail = regions.at(i) == QStringLiteral("TAIL");
@@ -272,8 +270,7 @@ void TestCriticalRules::regions_data()
 
     const int leg = int(BodyRegion::Leg), tail = int(BodyRegion::Tail), abd = int(BodyRegion::Abdomen),
               tor = int(BodyRegion::Torso), arm = int(BodyRegion::Arm), head = int(BodyRegion::Head);
-    QTest::newRow("humanoids") << TargetKind::Humanoid
-                               << QList<int>{leg, leg, leg, leg, abd, tor, tor, arm, arm, head};
+    QTest::newRow("humanoids") << TargetKind::Humanoid << QList<int>{leg, leg, leg, leg, abd, tor, tor, arm, arm, head};
     QTest::newRow("animals") << TargetKind::Animal << QList<int>{leg, leg, leg, leg, tail, abd, abd, tor, tor, head};
     QTest::newRow("monsters") << TargetKind::Monster << QList<int>{leg, leg, leg, leg, tail, abd, abd, tor, tor, head};
 }
@@ -364,7 +361,8 @@ void TestCriticalRules::wholeTable()
                     ++combinations;
                 }
                 for (Integer location : {2, 3, 4})
-                    QCOMPARE(LookUpEffect(weapon, target, location, severity), LookUpEffect(weapon, target, 1, severity));
+                    QCOMPARE(LookUpEffect(weapon, target, location, severity),
+                             LookUpEffect(weapon, target, 1, severity));
                 QCOMPARE(LookUpEffect(weapon, target, 7, severity), LookUpEffect(weapon, target, 6, severity));
                 QCOMPARE(LookUpEffect(weapon, target, 9, severity), LookUpEffect(weapon, target, 8, severity));
             }
@@ -392,9 +390,9 @@ void TestCriticalRules::wholeTable()
             previous = entry;
             // Numbered in the order of first use.
             if (!cellsOf.contains(entry)) {
-                QVERIFY2(entry == nextNew, qPrintable(cellName + QStringLiteral(" brings entry %1, expected %2")
-                                                                      .arg(entry)
-                                                                      .arg(nextNew)));
+                QVERIFY2(
+                    entry == nextNew,
+                    qPrintable(cellName + QStringLiteral(" brings entry %1, expected %2").arg(entry).arg(nextNew)));
                 ++nextNew;
             }
             cellsOf[entry].push_back({cellName, table.weapon, weaponLetter(table.weapon) + targetLetter(table.target)});
@@ -427,7 +425,8 @@ void TestCriticalRules::wholeTable()
         if (entry == 1)
             continue;
         for (const auto& [group, count] : perGroup) {
-            QVERIFY2(count <= 2, qPrintable(QStringLiteral("entry %1 fills %2 cells of %3").arg(entry).arg(count).arg(group)));
+            QVERIFY2(count <= 2,
+                     qPrintable(QStringLiteral("entry %1 fills %2 cells of %3").arg(entry).arg(count).arg(group)));
             if (count == 2)
                 twiceInOneGroup.insert({group, entry});
         }
@@ -437,8 +436,10 @@ void TestCriticalRules::wholeTable()
     QCOMPARE(int(slashingAndPiercing.size()), 53); // 52 and entry 1
     QCOMPARE(piercingAndBlunt, (std::set<int>{1, 119}));
     QCOMPARE(slashingAndBlunt, std::set<int>{1});
-    const std::set<std::pair<QString, int>> expectedTwice = {
-        {QStringLiteral("PM"), 98}, {QStringLiteral("BH"), 187}, {QStringLiteral("BA"), 187}, {QStringLiteral("BM"), 269}};
+    const std::set<std::pair<QString, int>> expectedTwice = {{QStringLiteral("PM"), 98},
+                                                             {QStringLiteral("BH"), 187},
+                                                             {QStringLiteral("BA"), 187},
+                                                             {QStringLiteral("BM"), 269}};
     QCOMPARE(twiceInOneGroup, expectedTwice);
 
     // Entry 1 is exactly the lowest band of every table.
@@ -472,7 +473,8 @@ void TestCriticalRules::wholeTable()
         QCOMPARE(text.contains(QStringLiteral("tripple"), Qt::CaseInsensitive), topEntries.contains(entry));
         if (text.contains(QStringLiteral("internal bleeding"), Qt::CaseInsensitive))
             for (const Cell& cell : cells)
-                QVERIFY2(cell.weapon == WeaponType::Blunt, qPrintable(QStringLiteral("entry %1 in %2").arg(entry).arg(cell.name)));
+                QVERIFY2(cell.weapon == WeaponType::Blunt,
+                         qPrintable(QStringLiteral("entry %1 in %2").arg(entry).arg(cell.name)));
     }
 }
 
@@ -502,7 +504,8 @@ void TestCriticalRules::outsideRange()
     QCOMPARE(LookUpAreaHit(TargetKind::Animal, 11), QStringLiteral("Head"));
     QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 0, 5), QString());
     QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 5, 0), QString());
-    QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 20), LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 13));
+    QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 20),
+             LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 13));
 }
 
 QTEST_GUILESS_MAIN(TestCriticalRules)

@@ -94,8 +94,12 @@ void TestCriticalWindow::design()
         const char* title;
         QStringList options;
     } frames[] = {
-        {"Frame1", "Weapon Size", {QStringLiteral("optML"), QStringLiteral("optMM"), QStringLiteral("optLM"), QStringLiteral("optHM")}},
-        {"Frame2", "Weapon Type", {QStringLiteral("optSlashing"), QStringLiteral("optPiercing"), QStringLiteral("optBlunt")}},
+        {"Frame1",
+         "Weapon Size",
+         {QStringLiteral("optML"), QStringLiteral("optMM"), QStringLiteral("optLM"), QStringLiteral("optHM")}},
+        {"Frame2",
+         "Weapon Type",
+         {QStringLiteral("optSlashing"), QStringLiteral("optPiercing"), QStringLiteral("optBlunt")}},
         {"Frame3", "Target", {QStringLiteral("optHuman"), QStringLiteral("optAnimal"), QStringLiteral("optMonster")}},
     };
     for (const auto& frame : frames) {
@@ -126,26 +130,27 @@ void TestCriticalWindow::roll_data()
     QTest::addColumn<QString>("severity");
     QTest::addColumn<QString>("effect");
 
-    QTest::newRow("defaults, lowest of both") << QStringList{} << 0.0f << 0.0f << QStringLiteral("1")
-                                              << QStringLiteral("Right leg") << QStringLiteral("1")
-                                              << QStringLiteral("No unusual effect");
+    QTest::newRow("defaults, lowest of both")
+        << QStringList{} << 0.0f << 0.0f << QStringLiteral("1") << QStringLiteral("Right leg") << QStringLiteral("1")
+        << QStringLiteral("No unusual effect");
     QTest::newRow("defaults, location 2 and severity 4")
         << QStringList{} << 0.1f << 0.6f << QStringLiteral("2") << QStringLiteral("Right leg") << QStringLiteral("4")
         << QStringLiteral("Leg struck, minor bleeding");
     QTest::newRow("piercing at animals' tail, equal size")
         << QStringList{QStringLiteral("optMM"), QStringLiteral("optPiercing"), QStringLiteral("optAnimal")} << 0.45f
         << 0.99f << QStringLiteral("5") << QStringLiteral("Tail (for snakes or fish, 1-5 tail is hit")
-        << QStringLiteral("8") << QStringLiteral("Tail wounded, minor bleeding, -2 to tail attacks; snakes and fish 2/3 move");
+        << QStringLiteral("8")
+        << QStringLiteral("Tail wounded, minor bleeding, -2 to tail attacks; snakes and fish 2/3 move");
     QTest::newRow("slashing at humanoids' abdomen, one size larger")
         << QStringList{QStringLiteral("optLM")} << 0.45f << 0.99999994f << QStringLiteral("5")
         << QStringLiteral("Abdomen") << QStringLiteral("12") << QStringLiteral("Abdomen destroyed, victim killed");
     QTest::newRow("blunt at monsters' head, two sizes larger")
-        << QStringList{QStringLiteral("optHM"), QStringLiteral("optBlunt"), QStringLiteral("optMonster")}
-        << 0.99999994f << 0.99999994f << QStringLiteral("10") << QStringLiteral("Head") << QStringLiteral("16")
+        << QStringList{QStringLiteral("optHM"), QStringLiteral("optBlunt"), QStringLiteral("optMonster")} << 0.99999994f
+        << 0.99999994f << QStringLiteral("10") << QStringLiteral("Head") << QStringLiteral("16")
         << QStringLiteral("Skull crushed, immediate death with tripple damage dice");
     QTest::newRow("blunt at animals' torso, location 9")
-        << QStringList{QStringLiteral("optBlunt"), QStringLiteral("optAnimal"), QStringLiteral("optHM")} << 0.9f
-        << 0.1f << QStringLiteral("9") << QStringLiteral("Torso/chest") << QStringLiteral("3")
+        << QStringList{QStringLiteral("optBlunt"), QStringLiteral("optAnimal"), QStringLiteral("optHM")} << 0.9f << 0.1f
+        << QStringLiteral("9") << QStringLiteral("Torso/chest") << QStringLiteral("3")
         << QStringLiteral("No unusual effect");
     QTest::newRow("left arm keeps its lower case")
         << QStringList{QStringLiteral("optMM"), QStringLiteral("optBlunt")} << 0.9f << 0.25f << QStringLiteral("9")
@@ -209,7 +214,8 @@ void TestCriticalWindow::choiceChangeShowsNothing()
     // The next roll uses the new choices: location 5 is now the tail.
     random.append({0.45f, 0.0f});
     click(window, "abRoll");
-    QCOMPARE(caption(window, "lblAreaHit"), QStringLiteral("Tail (for snakelike or fishlike monsters, 1-5 tail is hit"));
+    QCOMPARE(caption(window, "lblAreaHit"),
+             QStringLiteral("Tail (for snakelike or fishlike monsters, 1-5 tail is hit"));
     QCOMPARE(caption(window, "Label6"), QStringLiteral("2"));
     QCOMPARE(caption(window, "lblEffect"), QStringLiteral("No unusual effect"));
 }
