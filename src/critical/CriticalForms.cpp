@@ -1,7 +1,9 @@
 #include "app/Forms.h"
 
 #include "app/FormRegistry.h"
+#include "critical/CriticalWindow.h"
 
-void registerCriticalForms(FormRegistry&)
+void registerCriticalForms(FormRegistry& registry)
 {
+    registry.add(QStringLiteral("frmCritical"), [] { return new CriticalWindow; });
 }

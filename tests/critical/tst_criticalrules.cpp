@@ -1,0 +1,512 @@
+#include "critical/CriticalHit.h"
+#include "critical/EffectTables.h"
+#include "critical/EffectTexts.h"
+
+#include "ScriptedRandom.h"
+
+#include <QList>
+#include <QSet>
+#include <QTest>
+
+#include <array>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace
+{
+constexpr std::array kWeapons = {WeaponType::Slashing, WeaponType::Piercing, WeaponType::Blunt};
+constexpr std::array kTargets = {TargetKind::Humanoid, TargetKind::Animal, TargetKind::Monster};
+
+const QString kTriple = QStringLiteral("with tripple damage dice");
+
+// One table of the effect lookup as the players see it: the first location of
+// its region and the lowest severity of each of its bands.
+struct Table
+{
+    WeaponType weapon;
+    TargetKind target;
+    Integer location;
+    QString name;
+    QList<Integer> bandLowest;
+};
+
+QString weaponLetter(WeaponType weapon)
+{
+    switch (weapon) {
+    case WeaponType::Slashing:
+        return QStringLiteral("S");
+    case WeaponType::Piercing:
+        return QStringLiteral("P");
+    case WeaponType::Blunt:
+        break;
+    }
+    return QStringLiteral("B");
+}
+
+QString targetLetter(TargetKind target)
+{
+    switch (target) {
+    case TargetKind::Humanoid:
+        return QStringLiteral("H");
+    case TargetKind::Animal:
+        return QStringLiteral("A");
+    case TargetKind::Monster:
+        break;
+    }
+    return QStringLiteral("M");
+}
+
+// Every table in reading order: weapon types, target kinds, regions by location.
+std::vector<Table> allTables()
+{
+    const QList<Integer> standard = {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    const QList<Integer> tail = {1, 6, 7, 9, 11, 12, 13};
+    std::vector<Table> tables;
+    for (WeaponType weapon : kWeapons) {
+        for (TargetKind target : kTargets) {
+            const bool humanoid = target == TargetKind::Humanoid;
+            const QStringList regions =
+                humanoid ? QStringList{QStringLiteral("LEG"), QStringLiteral("ABD"), QStringLiteral("TOR"),
+                                       QStringLiteral("ARM"), QStringLiteral("HEAD")}
+                         : QStringList{QStringLiteral("LEG"), QStringLiteral("TAIL"), QStringLiteral("ABD"),
+                                       QStringLiteral("TOR"), QStringLiteral("HEAD")};
+            const std::array<Integer, 5> firstLocation = {1, 5, 6, 8, 10};
+            for (int i = 0; i < 5; ++i) {
+                const bool isTail = regions.at(i) == QStringLiteral("TAIL");
+                tables.push_back({weapon, target, firstLocation[static_cast<std::size_t>(i)],
+                                  weaponLetter(weapon) + targetLetter(target) + QLatin1Char('-') + regions.at(i),
+                                  isTail ? tail : standard});
+            }
+        }
+    }
+    return tables;
+}
+
+// The last severity of band `band` in a table (16 for the open top band).
+Integer bandHighest(const Table& table, qsizetype band)
+{
+    return band + 1 < table.bandLowest.size() ? static_cast<Integer>(table.bandLowest.at(band + 1) - 1) : Integer{16};
+}
+
+struct Cell
+{
+    QString name;
+    WeaponType weapon;
+    QString group; // weapon and target letters
+};
+} // namespace
+
+class TestCriticalRules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void areaHit_data();
+    void areaHit();
+    void hitLocationRoll_data();
+    void hitLocationRoll();
+    void severityRoll_data();
+    void severityRoll();
+    void rollSpread_data();
+    void rollSpread();
+    void regions_data();
+    void regions();
+    void quotedEntries_data();
+    void quotedEntries();
+    void wholeTable();
+    void textShape();
+    void outsideRange();
+};
+
+void TestCriticalRules::areaHit_data()
+{
+    QTest::addColumn<Integer>("location");
+    QTest::addColumn<QString>("humanoid");
+    QTest::addColumn<QString>("animal");
+    QTest::addColumn<QString>("monster");
+
+    struct Row
+    {
+        Integer location;
+        const char* humanoid;
+        const char* animal;
+        const char* monster;
+    };
+    const Row rows[] = {
+        {1, "Right leg", "Right foreleg/wing", "Right foreleg/claw/wing"},
+        {2, "Right leg", "Left foreleg/wing", "Left foreleg/claw/wing"},
+        {3, "Left leg", "Right hind leg", "Right hind leg"},
+        {4, "Left leg", "Left hind leg", "Left hind leg"},
+        {5, "Abdomen", "Tail (for snakes or fish, 1-5 tail is hit",
+         "Tail (for snakelike or fishlike monsters, 1-5 tail is hit"},
+        {6, "Torso", "Abdomen", "Abdomen"},
+        {7, "Torso", "Abdomen", "Abdomen"},
+        {8, "Right arm", "Torso/chest", "Torso/chest"},
+        {9, "left arm", "Torso/chest", "Torso/chest"},
+        {10, "Head", "Head", "Head"},
+    };
+    for (const Row& row : rows)
+        QTest::addRow("location %d", row.location) << row.location << QString::fromUtf8(row.humanoid)
+                                                   << QString::fromUtf8(row.animal) << QString::fromUtf8(row.monster);
+}
+
+void TestCriticalRules::areaHit()
+{
+    QFETCH(Integer, location);
+    QFETCH(QString, humanoid);
+    QFETCH(QString, animal);
+    QFETCH(QString, monster);
+    QCOMPARE(LookUpAreaHit(TargetKind::Humanoid, location), humanoid);
+    QCOMPARE(LookUpAreaHit(TargetKind::Animal, location), animal);
+    QCOMPARE(LookUpAreaHit(TargetKind::Monster, location), monster);
+}
+
+void TestCriticalRules::hitLocationRoll_data()
+{
+    QTest::addColumn<float>("draw");
+    QTest::addColumn<Integer>("location");
+
+    QTest::newRow("draw 0 is location 1") << 0.0f << Integer{1};
+    QTest::newRow("just under 1/18 stays 1") << 0.0555f << Integer{1};
+    QTest::newRow("just over 1/18 is 2") << 0.0556f << Integer{2};
+    QTest::newRow("middle is 5 or 6") << 0.5f << Integer{6};
+    QTest::newRow("just under 17/18 is 9") << 0.9444f << Integer{9};
+    QTest::newRow("just over 17/18 is 10") << 0.9445f << Integer{10};
+    QTest::newRow("largest draw is 10") << 0.99999994f << Integer{10};
+}
+
+void TestCriticalRules::hitLocationRoll()
+{
+    QFETCH(float, draw);
+    QFETCH(Integer, location);
+    ScriptedRandom random({draw});
+    QCOMPARE(rollHitLocation(), location);
+    QCOMPARE(random.draws(), 1);
+    QCOMPARE(random.reseeds(), 0);
+}
+
+void TestCriticalRules::severityRoll_data()
+{
+    QTest::addColumn<WeaponSize>("size");
+    QTest::addColumn<float>("draw");
+    QTest::addColumn<Integer>("severity");
+
+    QTest::newRow("smaller, draw 0") << WeaponSize::Smaller << 0.0f << Integer{1};
+    QTest::newRow("smaller, under 1/10") << WeaponSize::Smaller << 0.0999f << Integer{1};
+    QTest::newRow("smaller, over 1/10") << WeaponSize::Smaller << 0.1001f << Integer{2};
+    QTest::newRow("smaller, under 9/10") << WeaponSize::Smaller << 0.8999f << Integer{5};
+    QTest::newRow("smaller, over 9/10") << WeaponSize::Smaller << 0.9001f << Integer{6};
+    QTest::newRow("smaller, largest") << WeaponSize::Smaller << 0.99999994f << Integer{6};
+    QTest::newRow("equal, draw 0") << WeaponSize::Equal << 0.0f << Integer{2};
+    QTest::newRow("equal, under 1/12") << WeaponSize::Equal << 0.0833f << Integer{2};
+    QTest::newRow("equal, over 1/12") << WeaponSize::Equal << 0.0834f << Integer{3};
+    QTest::newRow("equal, over 11/12") << WeaponSize::Equal << 0.9167f << Integer{8};
+    QTest::newRow("equal, largest") << WeaponSize::Equal << 0.99999994f << Integer{8};
+    QTest::newRow("one larger, draw 0") << WeaponSize::OneLarger << 0.0f << Integer{2};
+    QTest::newRow("one larger, under 1/20") << WeaponSize::OneLarger << 0.0499f << Integer{2};
+    QTest::newRow("one larger, over 19/20") << WeaponSize::OneLarger << 0.9501f << Integer{12};
+    QTest::newRow("one larger, largest") << WeaponSize::OneLarger << 0.99999994f << Integer{12};
+    QTest::newRow("two larger, draw 0") << WeaponSize::TwoOrMoreLarger << 0.0f << Integer{2};
+    QTest::newRow("two larger, just below 13") << WeaponSize::TwoOrMoreLarger << 0.7499f << Integer{12};
+    QTest::newRow("two larger, just into 13") << WeaponSize::TwoOrMoreLarger << 0.7501f << Integer{13};
+    QTest::newRow("two larger, over 27/28") << WeaponSize::TwoOrMoreLarger << 0.9644f << Integer{16};
+    QTest::newRow("two larger, largest") << WeaponSize::TwoOrMoreLarger << 0.99999994f << Integer{16};
+}
+
+void TestCriticalRules::severityRoll()
+{
+    QFETCH(WeaponSize, size);
+    QFETCH(float, draw);
+    QFETCH(Integer, severity);
+    ScriptedRandom random({draw});
+    QCOMPARE(RollSeverity(size), severity);
+    QCOMPARE(random.draws(), 1);
+    QCOMPARE(random.reseeds(), 0);
+}
+
+void TestCriticalRules::rollSpread_data()
+{
+    QTest::addColumn<int>("roll"); // -1: the location roll, else the weapon size
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+
+    QTest::newRow("location") << -1 << 1 << 10;
+    QTest::newRow("smaller than target") << int(WeaponSize::Smaller) << 1 << 6;
+    QTest::newRow("equal to target") << int(WeaponSize::Equal) << 2 << 8;
+    QTest::newRow("one size larger") << int(WeaponSize::OneLarger) << 2 << 12;
+    QTest::newRow("two or more sizes larger") << int(WeaponSize::TwoOrMoreLarger) << 2 << 16;
+}
+
+// Sweeps the draw evenly over [0, 1): the ends take half the share of the values between.
+void TestCriticalRules::rollSpread()
+{
+    QFETCH(int, roll);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+
+    constexpr int kSteps = 100'000;
+    ScriptedRandom random;
+    std::map<int, int> counts;
+    for (int step = 0; step < kSteps; ++step) {
+        random.append({static_cast<float>(step) / kSteps});
+        const int value = roll < 0 ? rollHitLocation() : RollSeverity(static_cast<WeaponSize>(roll));
+        ++counts[value];
+    }
+    QCOMPARE(counts.begin()->first, lowest);
+    QCOMPARE(counts.rbegin()->first, highest);
+    QCOMPARE(int(counts.size()), highest - lowest + 1);
+    const double inner = double(kSteps) / (highest - lowest);
+    for (const auto& [value, count] : counts) {
+        const double expected = (value == lowest || value == highest) ? inner / 2 : inner;
+        QVERIFY2(qAbs(count - expected) <= 2, qPrintable(QStringLiteral("%1 came %2 times").arg(value).arg(count)));
+    }
+}
+
+void TestCriticalRules::regions_data()
+{
+    QTest::addColumn<TargetKind>("target");
+    QTest::addColumn<QList<int>>("expected"); // region of locations 1 ... 10
+
+    const int leg = int(BodyRegion::Leg), tail = int(BodyRegion::Tail), abd = int(BodyRegion::Abdomen),
+              tor = int(BodyRegion::Torso), arm = int(BodyRegion::Arm), head = int(BodyRegion::Head);
+    QTest::newRow("humanoids") << TargetKind::Humanoid << QList<int>{leg, leg, leg, leg, abd, tor, tor, arm, arm, head};
+    QTest::newRow("animals") << TargetKind::Animal << QList<int>{leg, leg, leg, leg, tail, abd, abd, tor, tor, head};
+    QTest::newRow("monsters") << TargetKind::Monster << QList<int>{leg, leg, leg, leg, tail, abd, abd, tor, tor, head};
+}
+
+void TestCriticalRules::regions()
+{
+    QFETCH(TargetKind, target);
+    QFETCH(QList<int>, expected);
+    for (Integer location = 1; location <= 10; ++location)
+        QCOMPARE(int(bodyRegion(target, location)), expected.at(location - 1));
+}
+
+void TestCriticalRules::quotedEntries_data()
+{
+    QTest::addColumn<WeaponType>("weapon");
+    QTest::addColumn<TargetKind>("target");
+    QTest::addColumn<Integer>("location");
+    QTest::addColumn<Integer>("severity");
+    QTest::addColumn<int>("entry");
+    QTest::addColumn<QString>("text");
+
+    const auto S = WeaponType::Slashing, P = WeaponType::Piercing, B = WeaponType::Blunt;
+    const auto H = TargetKind::Humanoid, A = TargetKind::Animal, M = TargetKind::Monster;
+    const QString none = QStringLiteral("No unusual effect");
+    const QString legStruck = QStringLiteral("Leg struck, minor bleeding");
+    const QString legArmor =
+        QStringLiteral("Armor damaged; leg injured if target has no leg armor, 1/2 move, major bleeding");
+    const QString abdomen = QStringLiteral("Abdomen destroyed, victim killed");
+    const QString knockdown = QStringLiteral("Victim knocked down");
+    const QString stunned = QStringLiteral("Knockdown, stunned 1d4 rounds");
+    const QString skull = QStringLiteral("Skull crushed, immediate death");
+    const QString skullCapital = QStringLiteral("Skull Crushed, immediate death");
+
+    QTest::newRow("SH-LEG1") << S << H << Integer{1} << Integer{1} << 1 << none;
+    QTest::newRow("BM-TAIL5") << B << M << Integer{5} << Integer{5} << 1 << none;
+    QTest::newRow("SH-LEG4") << S << H << Integer{3} << Integer{4} << 2 << legStruck;
+    QTest::newRow("PH-LEG5") << P << H << Integer{2} << Integer{5} << 2 << legStruck;
+    QTest::newRow("SH-LEG7") << S << H << Integer{4} << Integer{7} << 5 << legArmor;
+    QTest::newRow("PH-LEG7") << P << H << Integer{1} << Integer{7} << 5 << legArmor;
+    QTest::newRow("SH-ABD12") << S << H << Integer{5} << Integer{12} << 20 << abdomen;
+    QTest::newRow("PH-ABD12") << P << H << Integer{5} << Integer{12} << 20 << abdomen;
+    QTest::newRow("SH-ABD13") << S << H << Integer{5} << Integer{13} << 21 << abdomen + QLatin1Char(' ') + kTriple;
+    QTest::newRow("PH-ABD16") << P << H << Integer{5} << Integer{16} << 21 << abdomen + QLatin1Char(' ') + kTriple;
+    QTest::newRow("BH-LEG4") << B << H << Integer{1} << Integer{4} << 177 << knockdown;
+    QTest::newRow("BA-LEG4") << B << A << Integer{2} << Integer{4} << 177 << knockdown;
+    QTest::newRow("BM-LEG4") << B << M << Integer{4} << Integer{4} << 177 << knockdown;
+    QTest::newRow("BH-TOR4") << B << H << Integer{6} << Integer{4} << 196 << stunned;
+    QTest::newRow("BA-TOR4") << B << A << Integer{8} << Integer{4} << 196 << stunned;
+    QTest::newRow("BM-TOR4") << B << M << Integer{9} << Integer{4} << 196 << stunned;
+    QTest::newRow("BH-HEAD12") << B << H << Integer{10} << Integer{12} << 223 << skull;
+    QTest::newRow("BH-HEAD13") << B << H << Integer{10} << Integer{13} << 224 << skull + QLatin1Char(' ') + kTriple;
+    QTest::newRow("BA-HEAD14") << B << A << Integer{10} << Integer{14} << 224 << skull + QLatin1Char(' ') + kTriple;
+    QTest::newRow("BM-HEAD15") << B << M << Integer{10} << Integer{15} << 224 << skull + QLatin1Char(' ') + kTriple;
+    QTest::newRow("BA-HEAD12") << B << A << Integer{10} << Integer{12} << 256 << skullCapital;
+    QTest::newRow("BM-HEAD12") << B << M << Integer{10} << Integer{12} << 256 << skullCapital;
+    QTest::newRow("PM-ABD8") << P << M << Integer{6} << Integer{8} << 98 << effectText(98);
+    QTest::newRow("PM-ABD11") << P << M << Integer{7} << Integer{11} << 98 << effectText(98);
+}
+
+void TestCriticalRules::quotedEntries()
+{
+    QFETCH(WeaponType, weapon);
+    QFETCH(TargetKind, target);
+    QFETCH(Integer, location);
+    QFETCH(Integer, severity);
+    QFETCH(int, entry);
+    QFETCH(QString, text);
+    QCOMPARE(effectEntry(weapon, target, location, severity), entry);
+    QCOMPARE(LookUpEffect(weapon, target, location, severity), text);
+}
+
+// Walks every combination of weapon type, target kind, location and severity,
+// and every table by its bands, and checks the rules the effect data follows.
+void TestCriticalRules::wholeTable()
+{
+    // Every combination gives a text; locations of one region and severities of
+    // the top band agree.
+    QSet<QString> texts;
+    int combinations = 0;
+    for (WeaponType weapon : kWeapons) {
+        for (TargetKind target : kTargets) {
+            for (Integer severity = 1; severity <= 16; ++severity) {
+                for (Integer location = 1; location <= 10; ++location) {
+                    const QString text = LookUpEffect(weapon, target, location, severity);
+                    QVERIFY(!text.isEmpty());
+                    QCOMPARE(text, effectText(effectEntry(weapon, target, location, severity)));
+                    texts.insert(text);
+                    ++combinations;
+                }
+                for (Integer location : {2, 3, 4})
+                    QCOMPARE(LookUpEffect(weapon, target, location, severity),
+                             LookUpEffect(weapon, target, 1, severity));
+                QCOMPARE(LookUpEffect(weapon, target, 7, severity), LookUpEffect(weapon, target, 6, severity));
+                QCOMPARE(LookUpEffect(weapon, target, 9, severity), LookUpEffect(weapon, target, 8, severity));
+            }
+        }
+    }
+    QCOMPARE(combinations, 1440);
+    QCOMPARE(texts.size(), kEffectTextCount);
+
+    // The cells: each band of each table, and the entry it shows.
+    std::map<int, std::vector<Cell>> cellsOf;
+    int nextNew = 1;
+    int cellCount = 0;
+    const std::vector<Table> tables = allTables();
+    QCOMPARE(int(tables.size()), 45);
+    for (const Table& table : tables) {
+        int previous = 0;
+        for (qsizetype band = 0; band < table.bandLowest.size(); ++band) {
+            const Integer low = table.bandLowest.at(band);
+            const QString cellName = table.name + QString::number(low);
+            const int entry = effectEntry(table.weapon, table.target, table.location, low);
+            for (Integer severity = low; severity <= bandHighest(table, band); ++severity)
+                QVERIFY2(effectEntry(table.weapon, table.target, table.location, severity) == entry,
+                         qPrintable(cellName + QStringLiteral(" is not one band")));
+            QVERIFY2(entry != previous, qPrintable(cellName + QStringLiteral(" repeats the band below")));
+            previous = entry;
+            // Numbered in the order of first use.
+            if (!cellsOf.contains(entry)) {
+                QVERIFY2(
+                    entry == nextNew,
+                    qPrintable(cellName + QStringLiteral(" brings entry %1, expected %2").arg(entry).arg(nextNew)));
+                ++nextNew;
+            }
+            cellsOf[entry].push_back({cellName, table.weapon, weaponLetter(table.weapon) + targetLetter(table.target)});
+            ++cellCount;
+        }
+    }
+    QCOMPARE(cellCount, 471);
+    QCOMPARE(int(cellsOf.size()), kEffectTextCount);
+
+    int shared = 0;
+    int single = 0;
+    std::set<int> slashingAndPiercing;
+    std::set<int> piercingAndBlunt;
+    std::set<int> slashingAndBlunt;
+    std::set<std::pair<QString, int>> twiceInOneGroup;
+    for (const auto& [entry, cells] : cellsOf) {
+        (cells.size() > 1 ? shared : single) += 1;
+        std::set<WeaponType> weapons;
+        std::map<QString, int> perGroup;
+        for (const Cell& cell : cells) {
+            weapons.insert(cell.weapon);
+            ++perGroup[cell.group];
+        }
+        if (weapons.contains(WeaponType::Slashing) && weapons.contains(WeaponType::Piercing))
+            slashingAndPiercing.insert(entry);
+        if (weapons.contains(WeaponType::Piercing) && weapons.contains(WeaponType::Blunt))
+            piercingAndBlunt.insert(entry);
+        if (weapons.contains(WeaponType::Slashing) && weapons.contains(WeaponType::Blunt))
+            slashingAndBlunt.insert(entry);
+        if (entry == 1)
+            continue;
+        for (const auto& [group, count] : perGroup) {
+            QVERIFY2(count <= 2,
+                     qPrintable(QStringLiteral("entry %1 fills %2 cells of %3").arg(entry).arg(count).arg(group)));
+            if (count == 2)
+                twiceInOneGroup.insert({group, entry});
+        }
+    }
+    QCOMPARE(shared, 90);
+    QCOMPARE(single, 193);
+    QCOMPARE(int(slashingAndPiercing.size()), 53); // 52 and entry 1
+    QCOMPARE(piercingAndBlunt, (std::set<int>{1, 119}));
+    QCOMPARE(slashingAndBlunt, std::set<int>{1});
+    const std::set<std::pair<QString, int>> expectedTwice = {{QStringLiteral("PM"), 98},
+                                                             {QStringLiteral("BH"), 187},
+                                                             {QStringLiteral("BA"), 187},
+                                                             {QStringLiteral("BM"), 269}};
+    QCOMPARE(twiceInOneGroup, expectedTwice);
+
+    // Entry 1 is exactly the lowest band of every table.
+    QCOMPARE(int(cellsOf[1].size()), 45);
+    for (const Cell& cell : cellsOf[1])
+        QVERIFY2(cell.name.endsWith(QStringLiteral("-LEG1")) || cell.name.endsWith(QStringLiteral("-TAIL1"))
+                     || cell.name.endsWith(QStringLiteral("-ABD1")) || cell.name.endsWith(QStringLiteral("-TOR1"))
+                     || cell.name.endsWith(QStringLiteral("-ARM1")) || cell.name.endsWith(QStringLiteral("-HEAD1")),
+                 qPrintable(cell.name));
+
+    // The top band: the severity-12 entry with triple damage dice, but for a few tables.
+    const QSet<QString> reworded = {QStringLiteral("PA-TAIL"), QStringLiteral("PM-LEG"), QStringLiteral("BA-HEAD"),
+                                    QStringLiteral("BM-HEAD")};
+    std::set<int> topEntries;
+    for (const Table& table : tables) {
+        const QString twelve = LookUpEffect(table.weapon, table.target, table.location, 12);
+        const QString top = LookUpEffect(table.weapon, table.target, table.location, 13);
+        topEntries.insert(effectEntry(table.weapon, table.target, table.location, 13));
+        QVERIFY2(top.endsWith(kTriple), qPrintable(table.name));
+        if (table.name == QStringLiteral("SH-LEG"))
+            QCOMPARE(top, twelve + QStringLiteral(", ") + kTriple);
+        else if (reworded.contains(table.name))
+            QVERIFY2(top != twelve + QLatin1Char(' ') + kTriple && top != twelve + QStringLiteral(", ") + kTriple,
+                     qPrintable(table.name));
+        else
+            QCOMPARE(top, twelve + QLatin1Char(' ') + kTriple);
+    }
+    // Nothing below the top band speaks of triple damage; internal bleeding is blunt's alone.
+    for (const auto& [entry, cells] : cellsOf) {
+        const QString text = effectText(entry);
+        QCOMPARE(text.contains(QStringLiteral("tripple"), Qt::CaseInsensitive), topEntries.contains(entry));
+        if (text.contains(QStringLiteral("internal bleeding"), Qt::CaseInsensitive))
+            for (const Cell& cell : cells)
+                QVERIFY2(cell.weapon == WeaponType::Blunt,
+                         qPrintable(QStringLiteral("entry %1 in %2").arg(entry).arg(cell.name)));
+    }
+}
+
+void TestCriticalRules::textShape()
+{
+    QSet<QString> distinct;
+    for (int entry = 1; entry <= kEffectTextCount; ++entry) {
+        const QString text = effectText(entry);
+        const QByteArray where = QByteArray::number(entry);
+        QVERIFY2(!text.isEmpty(), where.constData());
+        QVERIFY2(text.size() <= 170, where.constData());
+        QVERIFY2(text == text.trimmed(), where.constData());
+        QVERIFY2(!text.contains(QLatin1Char('\n')), where.constData());
+        QVERIFY2(!text.contains(QStringLiteral("  ")), where.constData());
+        QVERIFY2(!text.endsWith(QLatin1Char('.')) && !text.endsWith(QLatin1Char(',')), where.constData());
+        distinct.insert(text);
+    }
+    QCOMPARE(distinct.size(), kEffectTextCount);
+    QVERIFY(effectText(0).isEmpty());
+    QVERIFY(effectText(kEffectTextCount + 1).isEmpty());
+}
+
+void TestCriticalRules::outsideRange()
+{
+    // The window never asks for these; the lookups stay defined.
+    QCOMPARE(LookUpAreaHit(TargetKind::Humanoid, 0), QString());
+    QCOMPARE(LookUpAreaHit(TargetKind::Animal, 11), QStringLiteral("Head"));
+    QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 0, 5), QString());
+    QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 5, 0), QString());
+    QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 20),
+             LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 13));
+}
+
+QTEST_GUILESS_MAIN(TestCriticalRules)
+#include "tst_criticalrules.moc"
