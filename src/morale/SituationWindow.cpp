@@ -39,9 +39,9 @@ constexpr auto kControls = [] {
 SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
 {
     buildControls(this, kControls);
-    chainTabOrder(this, {"s1",  "s6",  "s7",  "s8",  "s9",  "s10", "s11", "s12", "s13",  "s14",      "s15",
-                         "s16", "s17", "s18", "s19", "s20", "s21", "s22", "s23", "s24",  "s25",      "s2",
-                         "s3",  "s4",  "s5",  "abOk", "apUncheck"});
+    // s2 to s5 come last among the boxes when tabbing.
+    chainTabOrder(this, {"s1", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13", "s14", "s15", "s16", "s17", "s18",
+                         "s19", "s20", "s21", "s22", "s23", "s24", "s25", "s2", "s3", "s4", "s5", "abOk", "apUncheck"});
 
     for (std::size_t row = 0; row < kSituationModifiers.size(); ++row) {
         wrapCaption(control<QCheckBox>(kSituationModifiers[row].name));
