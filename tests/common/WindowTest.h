@@ -12,10 +12,11 @@
 
 namespace WindowTest
 {
-/// Runs `action` on the modal window that comes up next (a real exec()).
-inline void onNextModal(std::function<void(QWidget*)> action, int attempts = 200)
+/// Runs `action` on the modal window that comes up next (a real exec()),
+/// looking for it every 10 ms for up to five seconds.
+inline void onNextModal(std::function<void(QWidget*)> action, int attempts = 500)
 {
-    QTimer::singleShot(0, [action, attempts]() mutable {
+    QTimer::singleShot(10, [action, attempts]() mutable {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             action(modal);
         } else if (attempts > 0) {

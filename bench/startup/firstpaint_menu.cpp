@@ -1,0 +1,23 @@
+// The program's own start-up, up to the main menu's first paint.
+#include "FirstPaint.h"
+
+#include "app/Artwork.h"
+#include "app/Forms.h"
+#include "app/MainMenu.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
+    QApplication::setWindowIcon(QIcon(Artwork::swordIcon()));
+    registerAllForms();
+    auto* menu = new MainMenu;
+    FirstPaint probe;
+    menu->installEventFilter(&probe);
+    menu->show();
+    const int status = QApplication::exec();
+    delete menu;
+    return status;
+}
