@@ -6,6 +6,7 @@
 #include "app/FormRegistry.h"
 #include "app/FormWindow.h"
 #include "app/Forms.h"
+#include "app/MainMenu.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -55,6 +56,8 @@ private slots:
     void buttonsShowTheOtherWindowsModally();
     void closingUnloadsOnlyTheRollWindow_data();
     void closingUnloadsOnlyTheRollWindow();
+    void wholeCheckFromTheMainMenu();
+    void accessKeyRolls();
 
 private:
     static FormWindow* window(const char* name) { return FormRegistry::instance().load(QString::fromUtf8(name)); }
@@ -294,6 +297,65 @@ void TestMoraleRoll::closingUnloadsOnlyTheRollWindow()
     QVERIFY(!registry.loaded(QStringLiteral("frmMoraleRoll")));
     QVERIFY(registry.loaded(QStringLiteral("frmMorale")));
     QVERIFY(registry.loaded(QStringLiteral("frmSituation")));
+}
+
+void TestMoraleRoll::wholeCheckFromTheMainMenu()
+{
+    MainMenu menu;
+    menu.show();
+    ScriptedRandom random({drawForFloored(19, 2, 7), drawForFloored(19, 2, 8)});
+    QStringList results;
+    bool nested = true;
+    WindowTest::onNextModal([&](QWidget* roll) {
+        auto click = [roll](const char* name) { roll->findChild<AniPushButton*>(QString::fromUtf8(name))->click(); };
+        // Each of these shows its window modally over the roll window and waits for its Ok.
+        WindowTest::onNextModal([&](QWidget* rating) {
+            nested = nested && rating->objectName() == QLatin1String("frmMorale");
+            rating->findChild<QRadioButton*>(QStringLiteral("Moral(13)"))->click();
+            rating->findChild<AniPushButton*>(QStringLiteral("abOk"))->click();
+        });
+        click("abMorale");
+        WindowTest::onNextModal([&](QWidget* situation) {
+            nested = nested && situation->objectName() == QLatin1String("frmSituation");
+            situation->findChild<QCheckBox*>(QStringLiteral("s24"))->click();
+            situation->findChild<AniPushButton*>(QStringLiteral("abOk"))->click();
+        });
+        click("abSituation");
+        for (int i = 0; i < 2; ++i) {
+            click("abRoll");
+            results << roll->findChild<CaptionLabel*>(QStringLiteral("lblSuc"))->caption();
+        }
+        click("abClose");
+    });
+    menu.findChild<AniPushButton*>(QStringLiteral("abMorale"))->click();
+    WindowTest::flushDeletes();
+
+    QVERIFY(nested);
+    // 15 - 8: a 7 succeeds, an 8 fails.
+    QCOMPARE(results, list("True|False"));
+    FormRegistry& registry = FormRegistry::instance();
+    QVERIFY(!registry.loaded(QStringLiteral("frmMoraleRoll")));
+    QVERIFY(registry.loaded(QStringLiteral("frmMorale")));
+    QVERIFY(registry.loaded(QStringLiteral("frmSituation")));
+
+    // The exit unloads the windows that kept the entries.
+    m_messages->expect(QMessageBox::Yes);
+    menu.abExit_Click();
+    QCOMPARE(m_messages->texts(), list("Are you sure?"));
+    m_messages->clear();
+    QVERIFY(registry.loadedNames().isEmpty());
+}
+
+void TestMoraleRoll::accessKeyRolls()
+{
+    FormWindow* rollWindow = window("frmMoraleRoll");
+    rollWindow->show();
+    rollWindow->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(rollWindow));
+    ScriptedRandom random({drawForFloored(19, 2, 19)});
+    QTest::keyClick(rollWindow, Qt::Key_R, Qt::AltModifier);
+    QTRY_COMPARE(caption(rollWindow, "lblSuc"), QStringLiteral("False"));
+    QCOMPARE(caption(rollWindow, "lblRoll"), QStringLiteral("19"));
 }
 
 QTEST_MAIN(TestMoraleRoll)

@@ -60,6 +60,7 @@ private slots:
     void clearingReturnsToThePreviousTotal();
     void uncheckAllClearsBoxByBox_data();
     void uncheckAllClearsBoxByBox();
+    void uncheckAllByAccessKey();
     void hideAndShowAgainKeepsTicksTotalAndPlace_data();
     void hideAndShowAgainKeepsTicksTotalAndPlace();
 
@@ -173,6 +174,19 @@ void TestSituation::uncheckAllClearsBoxByBox()
     QCOMPARE(total(), QStringLiteral("0"));
     for (const QCheckBox* each : sheet()->findChildren<QCheckBox*>())
         QVERIFY2(!each->isChecked(), qPrintable(each->objectName()));
+}
+
+void TestSituation::uncheckAllByAccessKey()
+{
+    sheet()->show();
+    sheet()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(sheet()));
+    box(QStringLiteral("s13"))->click();
+    QTest::keyClick(sheet(), Qt::Key_U, Qt::AltModifier);
+    QTRY_COMPARE(total(), QStringLiteral("0"));
+    QVERIFY(!box(QStringLiteral("s13"))->isChecked());
+    QVERIFY(sheet()->isVisible());
+    sheet()->hide();
 }
 
 void TestSituation::hideAndShowAgainKeepsTicksTotalAndPlace_data()
