@@ -1,0 +1,26 @@
+#include "morale/MoraleCheck.h"
+
+#include "app/Rolls.h"
+
+Integer rollMorale()
+{
+    ReseedRandom();
+    return RoundToInteger(FlooredRoll(19, 2));
+}
+
+Integer moraleTarget(const QString& rating, const QString& total)
+{
+    const double ratingPart = Floor(ParseReal(rating));
+    const double totalPart = Floor(ParseReal(total));
+    return RoundToInteger(ratingPart + totalPart);
+}
+
+bool moraleSucceeds(Integer target, Integer roll)
+{
+    return target >= roll;
+}
+
+QString moraleResultText(bool succeeded)
+{
+    return succeeded ? QStringLiteral("True") : QStringLiteral("False");
+}

@@ -1,0 +1,102 @@
+#include "morale/MoraleRatingWindow.h"
+
+#include "app/AniPushButton.h"
+#include "app/FormRegistry.h"
+#include "app/Messages.h"
+#include "morale/MoraleCheck.h"
+#include "morale/MoraleRatings.h"
+#include "morale/MoraleRollWindow.h"
+#include "morale/WrappedCaption.h"
+
+#include <QLineEdit>
+#include <QRadioButton>
+
+#include <array>
+#include <cstddef>
+
+namespace
+{
+constexpr WindowSpec kWindow{.name = "frmMorale", .caption = "Morale Ratings", .widthTwips = 6648,
+                             .heightTwips = 3480};
+
+constexpr std::array<const char*, kMoraleCategories.size()> kOptionNames = {
+    "Moral(0)", "Moral(1)", "Moral(2)",  "Moral(3)",  "Moral(4)",  "Moral(5)",  "Moral(6)",
+    "Moral(7)", "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)",
+};
+
+constexpr auto kControls = [] {
+    std::array<ControlSpec, kMoraleCategories.size() + 3> specs{};
+    std::size_t row = 0;
+    for (std::size_t index = 0; index < kMoraleCategories.size(); ++index) {
+        const MoraleCategory& category = kMoraleCategories[index];
+        specs[row++] = {.name = kOptionNames[index], .kind = ControlKind::Option, .caption = category.caption,
+                        .box = {category.left, category.top, category.width, kCategoryHeight}, .points = 9,
+                        .flags = Bold};
+    }
+    specs[row++] = {.name = "Label1", .kind = ControlKind::Label, .caption = "Morale Rating",
+                    .box = {480, 3000, 1332, 252}, .points = 10.8, .buddy = "txtMoral"};
+    specs[row++] = {.name = "txtMoral", .kind = ControlKind::TextBox, .caption = kInitialRating,
+                    .box = {1920, 3000, 1572, 288}, .flags = TypedInput};
+    specs[row++] = {.name = "abOk", .kind = ControlKind::AniButton, .caption = "&Ok", .box = {3840, 3000, 852, 372}};
+    return specs;
+}();
+} // namespace
+
+MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, parent)
+{
+    buildControls(this, kControls);
+    chainTabOrder(this, {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)",
+                         "Moral(7)", "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)",
+                         "txtMoral", "abOk"});
+
+    for (std::size_t index = 0; index < kOptionNames.size(); ++index) {
+        wrapCaption(control<QRadioButton>(kOptionNames[index]));
+        // clicked, not toggled: picking the selected category again after
+        // typing puts its rating back.
+        connect(control<QRadioButton>(kOptionNames[index]), &QRadioButton::clicked, this,
+                [this, index] { Moral_Click(static_cast<int>(index)); });
+    }
+    connect(control<QLineEdit>("txtMoral"), &QLineEdit::textChanged, this, &MoraleRatingWindow::txtMoral_Change);
+    connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &MoraleRatingWindow::abOk_Click);
+
+    control<QRadioButton>(kOptionNames.front())->setFocus();
+}
+
+QString MoraleRatingWindow::ratingText() const
+{
+    return control<QLineEdit>("txtMoral")->text();
+}
+
+void MoraleRatingWindow::closeRequested()
+{
+    abOk_Click();
+}
+
+void MoraleRatingWindow::Moral_Click(int Index)
+{
+    control<QLineEdit>("txtMoral")->setText(categoryRatingText(Index));
+}
+
+void MoraleRatingWindow::txtMoral_Change()
+{
+    const QString rating = ratingText();
+    // Only a roll window that is open shows the rating; never load one from here.
+    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(QStringLiteral("frmMoraleRoll")))
+        roll->showRating(rating);
+    if (judgeRating(rating) != RatingVerdict::OutOfRange)
+        return;
+    Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
+    // Runs this handler again, nested; the reset rating is in range, so it ends there.
+    control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+}
+
+void MoraleRatingWindow::abOk_Click()
+{
+    // A half-typed rating (empty, a lone sign, letters) is not left behind
+    // for the morale check.
+    if (judgeRating(ratingText()) != RatingVerdict::Accepted) {
+        Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
+        control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+    }
+    hide();
+}

@@ -1,0 +1,113 @@
+#include "morale/MoraleRollWindow.h"
+
+#include "app/AniPushButton.h"
+#include "app/CaptionLabel.h"
+#include "app/FormRegistry.h"
+#include "morale/MoraleCheck.h"
+#include "morale/MoraleRatingWindow.h"
+#include "morale/SituationWindow.h"
+
+namespace
+{
+constexpr WindowSpec kWindow{.name = "frmMoraleRoll", .caption = "Morale Rolls", .widthTwips = 5412,
+                             .heightTwips = 3012};
+
+constexpr double kLabelPoints = 10.8;
+
+constexpr ControlSpec kControls[] = {
+    {.name = "Label7", .kind = ControlKind::Label, .caption = "Morale", .box = {0, 120, 5412, 612}, .points = 28.2,
+     .align = TextAlign::Center, .flags = RedText},
+    {.name = "abMorale", .kind = ControlKind::AniButton, .caption = "&Morale Rating", .box = {360, 960, 1932, 372}},
+    {.name = "abSituation", .kind = ControlKind::AniButton, .caption = "&Situation Modifiers",
+     .box = {360, 1440, 2412, 372}},
+    {.name = "abRoll", .kind = ControlKind::AniButton, .caption = "&Roll", .box = {360, 1920, 972, 372}},
+    {.name = "abClose", .kind = ControlKind::AniButton, .caption = "&Close", .box = {360, 2400, 972, 372}},
+    {.name = "Label2", .kind = ControlKind::Label, .caption = "Roll", .box = {3000, 1080, 372, 252},
+     .points = kLabelPoints, .buddy = "lblRoll"},
+    {.name = "lblRoll", .kind = ControlKind::Label, .caption = "0", .box = {4320, 1080, 612, 252},
+     .points = kLabelPoints, .align = TextAlign::Center, .flags = Border},
+    {.name = "Label5", .kind = ControlKind::Label, .caption = "Adjustments", .box = {3000, 1440, 1092, 252},
+     .points = kLabelPoints, .buddy = "lblAdj"},
+    {.name = "lblAdj", .kind = ControlKind::Label, .caption = kInitialTotal, .box = {4320, 1440, 612, 252},
+     .points = kLabelPoints, .align = TextAlign::Center, .flags = Border},
+    {.name = "Label3", .kind = ControlKind::Label, .caption = "Morale", .box = {3000, 1800, 1092, 252},
+     .points = kLabelPoints, .buddy = "lblMorale"},
+    {.name = "lblMorale", .kind = ControlKind::Label, .caption = kInitialRating, .box = {4320, 1800, 612, 252},
+     .points = kLabelPoints, .align = TextAlign::Center, .flags = Border},
+    {.name = "Label4", .kind = ControlKind::Label, .caption = "Suceeded", .box = {3000, 2160, 972, 252},
+     .points = kLabelPoints, .buddy = "lblSuc"},
+    {.name = "lblSuc", .kind = ControlKind::Label, .caption = "True/False", .box = {4320, 2160, 972, 252},
+     .points = kLabelPoints, .align = TextAlign::Center, .flags = Border},
+};
+} // namespace
+
+MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent)
+{
+    buildControls(this, kControls);
+    chainTabOrder(this, {"abMorale", "abRoll", "abSituation", "abClose"});
+
+    connect(control<AniPushButton>("abMorale"), &AniPushButton::clicked, this, &MoraleRollWindow::abMorale_Click);
+    connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this,
+            &MoraleRollWindow::abSituation_Click);
+    connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &MoraleRollWindow::abRoll_Click);
+    connect(control<AniPushButton>("abClose"), &AniPushButton::clicked, this, &MoraleRollWindow::abClose_Click);
+
+    // The rating and modifier windows outlive this one; show what the check
+    // will use rather than the designed captions.
+    const FormRegistry& registry = FormRegistry::instance();
+    if (const auto* rating = registry.loaded<MoraleRatingWindow>(QStringLiteral("frmMorale")))
+        showRating(rating->ratingText());
+    if (const auto* situation = registry.loaded<SituationWindow>(QStringLiteral("frmSituation")))
+        showAdjustment(situation->totalText());
+
+    control<AniPushButton>("abMorale")->setFocus();
+}
+
+void MoraleRollWindow::showRating(const QString& rating)
+{
+    control<CaptionLabel>("lblMorale")->setCaption(rating);
+}
+
+void MoraleRollWindow::showAdjustment(const QString& total)
+{
+    control<CaptionLabel>("lblAdj")->setCaption(total);
+}
+
+void MoraleRollWindow::closeRequested()
+{
+    abClose_Click();
+}
+
+void MoraleRollWindow::abMorale_Click()
+{
+    FormRegistry::instance().showModal(QStringLiteral("frmMorale"));
+}
+
+void MoraleRollWindow::abSituation_Click()
+{
+    FormRegistry::instance().showModal(QStringLiteral("frmSituation"));
+}
+
+void MoraleRollWindow::abRoll_Click()
+{
+    const Integer roll = rollMorale();
+    control<CaptionLabel>("lblRoll")->setCaption(FormatInteger(roll));
+
+    FormRegistry& registry = FormRegistry::instance();
+    const QString total = registry.load<SituationWindow>(QStringLiteral("frmSituation"))->totalText();
+    const QString rating = registry.load<MoraleRatingWindow>(QStringLiteral("frmMorale"))->ratingText();
+    Integer target = 0;
+    try {
+        target = moraleTarget(rating, total);
+    } catch (const ConversionError&) {
+        // The rating window never hides with a rating that is not a number,
+        // so this is not reached from the windows; the roll stays shown.
+        return;
+    }
+    control<CaptionLabel>("lblSuc")->setCaption(moraleResultText(moraleSucceeds(target, roll)));
+}
+
+void MoraleRollWindow::abClose_Click()
+{
+    FormRegistry::instance().unload(QStringLiteral("frmMoraleRoll"));
+}

@@ -1,0 +1,93 @@
+#include "morale/SituationWindow.h"
+
+#include "app/AniPushButton.h"
+#include "app/CaptionLabel.h"
+#include "app/FormRegistry.h"
+#include "morale/MoraleCheck.h"
+#include "morale/MoraleRollWindow.h"
+#include "morale/SituationModifiers.h"
+#include "morale/WrappedCaption.h"
+
+#include <QCheckBox>
+
+#include <array>
+
+namespace
+{
+constexpr WindowSpec kWindow{.name = "frmSituation", .caption = "Situational Modifiers", .widthTwips = 8532,
+                             .heightTwips = 4452};
+
+constexpr auto kControls = [] {
+    std::array<ControlSpec, kSituationModifiers.size() + 4> specs{};
+    std::size_t row = 0;
+    for (const SituationModifier& situation : kSituationModifiers) {
+        specs[row++] = {.name = situation.name, .kind = ControlKind::CheckBox, .caption = situation.caption,
+                        .box = {situation.left, situation.top, kSituationWidth, kSituationHeight}, .points = 7.8,
+                        .flags = Bold};
+    }
+    specs[row++] = {.name = "Label1", .kind = ControlKind::Label, .caption = "Modifier", .box = {3480, 3480, 972, 252},
+                    .points = 10.8, .buddy = "lblMod"};
+    specs[row++] = {.name = "lblMod", .kind = ControlKind::Label, .caption = kInitialTotal,
+                    .box = {4560, 3480, 732, 252}, .points = 10.8, .flags = Border};
+    specs[row++] = {.name = "abOk", .kind = ControlKind::AniButton, .caption = "&Ok", .box = {360, 3840, 852, 372}};
+    specs[row++] = {.name = "apUncheck", .kind = ControlKind::AniButton, .caption = "&Uncheck All",
+                    .box = {1680, 3840, 1692, 372}};
+    return specs;
+}();
+} // namespace
+
+SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
+{
+    buildControls(this, kControls);
+    // s2 to s5 come last among the boxes when tabbing.
+    chainTabOrder(this, {"s1", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13", "s14", "s15", "s16", "s17", "s18",
+                         "s19", "s20", "s21", "s22", "s23", "s24", "s25", "s2", "s3", "s4", "s5", "abOk", "apUncheck"});
+
+    for (std::size_t row = 0; row < kSituationModifiers.size(); ++row) {
+        wrapCaption(control<QCheckBox>(kSituationModifiers[row].name));
+        // toggled runs only on a real change of state, so setting a box to
+        // the state it has adds or takes off nothing.
+        connect(control<QCheckBox>(kSituationModifiers[row].name), &QCheckBox::toggled, this,
+                [this, row](bool ticked) { situation_Click(row, ticked); });
+    }
+    connect(control<CaptionLabel>("lblMod"), &CaptionLabel::captionChanged, this, &SituationWindow::lblMod_Change);
+    connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &SituationWindow::abOk_Click);
+    connect(control<AniPushButton>("apUncheck"), &AniPushButton::clicked, this, &SituationWindow::apUncheck_Click);
+
+    control<QCheckBox>("s1")->setFocus();
+}
+
+QString SituationWindow::totalText() const
+{
+    return control<CaptionLabel>("lblMod")->caption();
+}
+
+void SituationWindow::closeRequested()
+{
+    abOk_Click();
+}
+
+void SituationWindow::situation_Click(std::size_t row, bool ticked)
+{
+    auto* total = control<CaptionLabel>("lblMod");
+    total->setCaption(adjustTotal(total->caption(), kSituationModifiers[row].modifier, ticked));
+}
+
+void SituationWindow::lblMod_Change()
+{
+    // Only a roll window that is open shows the total; never load one from here.
+    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(QStringLiteral("frmMoraleRoll")))
+        roll->showAdjustment(totalText());
+}
+
+void SituationWindow::apUncheck_Click()
+{
+    // Each ticked box takes its own modifier off through its handler.
+    for (const SituationModifier& situation : kSituationModifiers)
+        control<QCheckBox>(situation.name)->setChecked(false);
+}
+
+void SituationWindow::abOk_Click()
+{
+    hide();
+}
