@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test bench screenshots clean
+.PHONY: all deps configure build run test bench screenshots package fuzz memcheck clean
 
 all: build
 
@@ -24,6 +24,19 @@ test: build
 bench:
 	@$(MAKE) --no-print-directory build PRESET=release
 	@scripts/run-benchmarks build/release
+
+package:
+	@$(MAKE) --no-print-directory build PRESET=release
+	cd build/release && cpack -G DEB
+	@ls build/release/*.deb
+
+# Runs each fuzz target for FUZZ_SECONDS (default 60).
+FUZZ_SECONDS ?= 60
+fuzz:
+	@scripts/fuzz $(FUZZ_SECONDS)
+
+memcheck: build
+	@scripts/memcheck $(BUILD_DIR)
 
 screenshots: build
 	@scripts/screenshots $(BUILD_DIR)

@@ -8,7 +8,7 @@
 #include <QStyleOptionFocusRect>
 
 AniPushButton::AniPushButton(QWidget* parent)
-    : QAbstractButton(parent), m_light(Artwork::faceLight()), m_dark(Artwork::faceDark())
+    : QAbstractButton(parent), m_light(Artwork::picture(Artwork::faceLight())), m_dark(Artwork::picture(Artwork::faceDark()))
 {
     setFocusPolicy(Qt::StrongFocus);
     QFont captionFont(QStringLiteral("Times New Roman"));

@@ -15,6 +15,10 @@ inline QString weaponIcon() { return QStringLiteral(":/wyrmhold/icon-weapon.png"
 inline QString faceLight() { return QStringLiteral(":/wyrmhold/face-light.png"); }
 inline QString faceDark() { return QStringLiteral(":/wyrmhold/face-dark.png"); }
 
+/// The picture at the resource path, drawn from its twice-as-large version
+/// (name@2x.png) on a screen with a device pixel ratio above 1.
+QPixmap picture(const QString& path);
+
 /// The sword pointer: 32 x 32, hot spot at its point, the top-left pixel.
 QCursor swordCursor();
 } // namespace Artwork

@@ -1,6 +1,7 @@
 #include "app/ControlSpec.h"
 
 #include "app/AniPushButton.h"
+#include "app/Artwork.h"
 #include "app/CaptionLabel.h"
 #include "app/Palette.h"
 
@@ -133,7 +134,7 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
     }
     case ControlKind::Image: {
         auto* image = new QLabel(parent);
-        image->setPixmap(QPixmap(QString::fromUtf8(spec.picture)));
+        image->setPixmap(Artwork::picture(QString::fromUtf8(spec.picture)));
         image->setScaledContents(true);
         return image;
     }

@@ -60,3 +60,10 @@ QStringList FormRegistry::loadedNames() const
             names << it.key();
     return names;
 }
+
+QStringList FormRegistry::names() const
+{
+    QStringList names = m_factories.keys();
+    names.sort();
+    return names;
+}

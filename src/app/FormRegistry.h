@@ -48,6 +48,9 @@ public:
 
     QStringList loadedNames() const;
 
+    /// Every window name that has been added, sorted.
+    QStringList names() const;
+
 private:
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<FormWindow>> m_loaded;

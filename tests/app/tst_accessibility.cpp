@@ -1,0 +1,319 @@
+// What a screen reader and a keyboard user meet in every window: the main
+// menu and each window the tools register (found through the registry, so a
+// tool's windows are covered as soon as it registers them).
+#include "app/FormRegistry.h"
+#include "app/FormWindow.h"
+#include "app/Forms.h"
+#include "app/MainMenu.h"
+
+#include "WindowTest.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include <memory>
+
+namespace
+{
+const QString kMainMenu = QStringLiteral("(main menu)");
+
+struct Finding
+{
+    QString control;
+    QString problem;
+};
+
+QString describe(const QWidget* widget)
+{
+    return QStringLiteral("%1 (%2)").arg(widget->objectName(), QString::fromUtf8(widget->metaObject()->className()));
+}
+
+// The role a screen reader should announce for each kind of control.
+QAccessible::Role expectedRole(const QWidget* widget)
+{
+    if (qobject_cast<const QRadioButton*>(widget))
+        return QAccessible::RadioButton;
+    if (qobject_cast<const QCheckBox*>(widget))
+        return QAccessible::CheckBox;
+    if (qobject_cast<const QAbstractButton*>(widget))
+        return QAccessible::Button;
+    if (qobject_cast<const QComboBox*>(widget))
+        return QAccessible::ComboBox;
+    if (qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget))
+        return QAccessible::EditableText;
+    if (qobject_cast<const QGroupBox*>(widget))
+        return QAccessible::Grouping;
+    if (auto* label = qobject_cast<const QLabel*>(widget))
+        return label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    return QAccessible::NoRole;
+}
+
+// Controls a user acts on or must be told about: these need a name.
+bool needsName(const QWidget* widget)
+{
+    if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
+        || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
+        || qobject_cast<const QGroupBox*>(widget))
+        return true;
+    auto* label = qobject_cast<const QLabel*>(widget);
+    return label && !label->pixmap().isNull();
+}
+
+// Walks the accessibility tree below `parent`, collecting every widget met.
+void walk(QAccessibleInterface* parent, QList<QWidget*>& met, int depth = 0)
+{
+    if (depth > 20)
+        return;
+    for (int i = 0; i < parent->childCount(); ++i) {
+        QAccessibleInterface* child = parent->child(i);
+        if (!child || !child->isValid())
+            continue;
+        if (auto* widget = qobject_cast<QWidget*>(child->object()))
+            met << widget;
+        walk(child, met, depth + 1);
+    }
+}
+
+QList<Finding> checkTree(QWidget* window)
+{
+    QList<Finding> findings;
+    QAccessibleInterface* root = QAccessible::queryAccessibleInterface(window);
+    if (!root)
+        return {{window->objectName(), QStringLiteral("has no accessible interface")}};
+    if (root->text(QAccessible::Name).isEmpty())
+        findings << Finding{window->objectName(), QStringLiteral("the window has no accessible name")};
+    if (root->role() != QAccessible::Dialog && root->role() != QAccessible::Window)
+        findings << Finding{window->objectName(), QStringLiteral("the window's role is %1").arg(root->role())};
+
+    QList<QWidget*> met;
+    walk(root, met);
+    if (met.isEmpty())
+        findings << Finding{window->objectName(), QStringLiteral("shows no controls to a screen reader")};
+    // Every named control of the window must be reachable through the tree.
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || widget->isHidden() || expectedRole(widget) == QAccessible::NoRole)
+            continue;
+        if (!met.contains(widget))
+            findings << Finding{describe(widget), QStringLiteral("is missing from the accessibility tree")};
+    }
+    for (QWidget* widget : std::as_const(met)) {
+        if (widget->objectName().isEmpty() || !widget->isVisibleTo(window))
+            continue;
+        const QAccessible::Role expected = expectedRole(widget);
+        if (expected == QAccessible::NoRole)
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(widget);
+        if (node->role() != expected)
+            findings << Finding{describe(widget),
+                                QStringLiteral("has role %1, expected %2").arg(node->role()).arg(expected)};
+        if (needsName(widget) && node->text(QAccessible::Name).trimmed().isEmpty())
+            findings << Finding{describe(widget), QStringLiteral("has no accessible name")};
+    }
+    return findings;
+}
+
+QString report(const QList<Finding>& findings)
+{
+    QStringList lines;
+    for (const Finding& finding : findings)
+        lines << finding.control + QLatin1Char(' ') + finding.problem;
+    return lines.join(QLatin1Char('\n'));
+}
+} // namespace
+
+class TestAccessibility : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void unnamedControlsAreFound();
+
+    void everyControlIsNamedWithItsRole_data();
+    void everyControlIsNamedWithItsRole();
+    void tabReachesEveryControl_data();
+    void tabReachesEveryControl();
+    void arrowsMoveThroughOptionGroups_data();
+    void arrowsMoveThroughOptionGroups();
+
+private:
+    void windowRows();
+    // The window of the row: the main menu or a registered window, loaded.
+    QWidget* window(const QString& name);
+
+    std::unique_ptr<MainMenu> m_menu;
+};
+
+void TestAccessibility::initTestCase()
+{
+    registerAllForms();
+    QVERIFY(!FormRegistry::instance().names().isEmpty());
+}
+
+void TestAccessibility::cleanup()
+{
+    m_menu.reset();
+    WindowTest::unloadAll();
+    QVERIFY(WindowTest::visibleTopLevels().isEmpty());
+}
+
+void TestAccessibility::unnamedControlsAreFound()
+{
+    // A window of the kind the checks below pass must fail them with these faults.
+    QWidget window;
+    window.setObjectName(QStringLiteral("frmProbe"));
+    window.setWindowTitle(QStringLiteral("Probe"));
+    auto* unnamed = new QLineEdit(&window);
+    unnamed->setObjectName(QStringLiteral("txtUnnamed"));
+    auto* named = new QLineEdit(&window);
+    named->setObjectName(QStringLiteral("txtNamed"));
+    named->setAccessibleName(QStringLiteral("Named"));
+    auto* blank = new QPushButton(&window);
+    blank->setObjectName(QStringLiteral("cmdBlank"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QString found = report(checkTree(&window));
+    QVERIFY2(found.contains(QStringLiteral("txtUnnamed")), qPrintable(found));
+    QVERIFY2(found.contains(QStringLiteral("cmdBlank")), qPrintable(found));
+    QVERIFY2(!found.contains(QStringLiteral("txtNamed")), qPrintable(found));
+}
+
+void TestAccessibility::windowRows()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow(qPrintable(kMainMenu)) << kMainMenu;
+    for (const QString& name : FormRegistry::instance().names())
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+QWidget* TestAccessibility::window(const QString& name)
+{
+    if (name == kMainMenu) {
+        m_menu = std::make_unique<MainMenu>();
+        return m_menu.get();
+    }
+    return FormRegistry::instance().load(name);
+}
+
+void TestAccessibility::everyControlIsNamedWithItsRole_data()
+{
+    windowRows();
+}
+
+void TestAccessibility::everyControlIsNamedWithItsRole()
+{
+    QFETCH(QString, name);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QList<Finding> findings = checkTree(shown);
+    QVERIFY2(findings.isEmpty(), qPrintable(report(findings)));
+    shown->hide();
+}
+
+void TestAccessibility::tabReachesEveryControl_data()
+{
+    windowRows();
+}
+
+void TestAccessibility::tabReachesEveryControl()
+{
+    QFETCH(QString, name);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+    QList<QWidget*> reachable;
+    for (QWidget* widget : shown->findChildren<QWidget*>()) {
+        if (widget->objectName().isEmpty() || !widget->isVisibleTo(shown) || !widget->isEnabled())
+            continue;
+        if (widget->focusPolicy() & Qt::TabFocus)
+            reachable << widget;
+    }
+    // Walk the focus chain once round; every focusable control must be on it.
+    QWidget* start = shown->nextInFocusChain();
+    QList<QWidget*> chain;
+    for (QWidget* widget = start; widget && widget != shown; widget = widget->nextInFocusChain()) {
+        chain << widget;
+        if (chain.size() > 1000)
+            break;
+    }
+    QStringList missed;
+    for (QWidget* widget : std::as_const(reachable)) {
+        if (!chain.contains(widget))
+            missed << widget->objectName();
+    }
+    QVERIFY2(missed.isEmpty(), qPrintable(missed.join(QStringLiteral(", "))));
+    shown->hide();
+}
+
+void TestAccessibility::arrowsMoveThroughOptionGroups_data()
+{
+    windowRows();
+}
+
+void TestAccessibility::arrowsMoveThroughOptionGroups()
+{
+    QFETCH(QString, name);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    shown->show();
+    QApplication::setActiveWindow(shown);
+    QVERIFY(QTest::qWaitForWindowActive(shown));
+
+    // The option buttons of each group (frame or window), in their tab order.
+    QHash<QWidget*, QList<QRadioButton*>> groups;
+    for (QRadioButton* option : shown->findChildren<QRadioButton*>()) {
+        if (option->isVisibleTo(shown) && option->isEnabled() && option->autoExclusive())
+            groups[option->parentWidget()] << option;
+    }
+    int groupsTried = 0;
+    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
+        const QList<QRadioButton*>& options = it.value();
+        if (options.size() < 2)
+            continue;
+        ++groupsTried;
+        // Qt's arrows set the option they move to once the group has a set option;
+        // in a group with none set they move the focus, and Space sets it.
+        QRadioButton* start = options.first();
+        for (QRadioButton* option : options) {
+            if (option->isChecked())
+                start = option;
+        }
+        const bool hadChoice = start->isChecked();
+        start->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(start->hasFocus());
+        for (int key : {int(Qt::Key_Down), int(Qt::Key_Right), int(Qt::Key_Up), int(Qt::Key_Left)}) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            auto* now = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+            QVERIFY2(now && options.contains(now),
+                     qPrintable(QStringLiteral("%1 in %2: focus left the group").arg(key).arg(it.key()->objectName())));
+            QVERIFY2(!hadChoice || now->isChecked(),
+                     qPrintable(now->objectName() + QStringLiteral(" took focus but is not set")));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        auto* moved = qobject_cast<QRadioButton*>(QApplication::focusWidget());
+        QVERIFY(moved && options.contains(moved));
+        QTest::keyClick(moved, Qt::Key_Space);
+        QVERIFY2(moved->isChecked(), qPrintable(moved->objectName() + QStringLiteral(": Space did not set it")));
+    }
+    if (groupsTried == 0)
+        QSKIP("no option group in this window");
+    shown->hide();
+}
+
+QTEST_MAIN(TestAccessibility)
+#include "tst_accessibility.moc"
