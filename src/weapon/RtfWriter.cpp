@@ -100,7 +100,9 @@ bool saveRtfFile(const QString& filePath, const QString& text)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     RtfWriter writer(&file);
-    if (!writer.writeDocument(text)) {
+    // commit() does not notice a write that fails while it empties the
+    // buffer; flushing first brings that failure out before anything is replaced.
+    if (!writer.writeDocument(text) || !file.flush()) {
         file.cancelWriting();
         return false;
     }
