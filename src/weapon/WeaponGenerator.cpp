@@ -1,6 +1,5 @@
 #include "weapon/WeaponGenerator.h"
 
-#include "weapon/WeaponContent.h"
 #include "weapon/WeaponTables.h"
 
 #include "app/Conversions.h"
@@ -29,13 +28,36 @@ std::size_t at(int index)
 }
 
 // Every roll goes into its field as text; the tables read that text back.
+// The texts of the whole rolls 0-100 are formatted once and shared, since a
+// generation may take hundreds of passes.
 QString rollText(double value)
 {
+    static const std::array<QString, 101> wholeRolls = [] {
+        std::array<QString, 101> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = FormatSingle(static_cast<float>(i));
+        return texts;
+    }();
+    if (value >= 0 && value <= 100 && value == static_cast<int>(value))
+        return wholeRolls[static_cast<std::size_t>(value)];
     return FormatSingle(static_cast<float>(value));
 }
 
+// A text of one to three digits, which is what every whole roll writes, reads
+// back as the number those digits spell, as ParseReal reads it; every other
+// text goes through ParseReal itself.
 double rollValue(const QString& field)
 {
+    const qsizetype size = field.size();
+    if (size >= 1 && size <= 3) {
+        int value = 0;
+        for (const QChar c : field) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return ParseReal(field);
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    }
     return ParseReal(field);
 }
 
@@ -64,11 +86,6 @@ const PrimaryRow* primaryRowFor(double roll)
     return WeaponTables::lastRowAbove(std::span<const PrimaryRow>(WeaponTables::kPrimary), roll);
 }
 
-QString primaryAbility(int entry)
-{
-    return QString::fromUtf8(WeaponContent::kPrimaryAbilities[at(entry)]);
-}
-
 void rollPrimarySlot(WeaponSheet& sheet, int s)
 {
     const PrimaryRow* row = primaryRowFor(rollValue(sheet.lblPriRoll[at(s)]));
@@ -86,29 +103,33 @@ void rollPrimarySlot(WeaponSheet& sheet, int s)
         // A fresh roll of 1-91 always lands on an entry row.
         const PrimaryRow* fresh = primaryRowFor(rollValue(sheet.lblPriRoll[at(s)]));
         if (fresh && fresh->kind == PrimaryKind::Entry)
-            sheet.lblPri[at(s)] = primaryAbility(fresh->entry);
+            sheet.lblPri[at(s)] = WeaponTables::primaryAbility(fresh->entry);
         return;
     }
     case PrimaryKind::Entry:
-        sheet.lblPri[at(s)] = primaryAbility(row->entry);
+        sheet.lblPri[at(s)] = WeaponTables::primaryAbility(row->entry);
         return;
     }
 }
 
-// Power group 1-3: 95, then 96, then 97, each tested on the roll as it stands.
-void rollAgain(WeaponSheet& sheet, int s)
+// Power slots 1-3: 95, then 96, then 97, each tested on the roll as it
+// stands. Returns the roll as it stands afterwards.
+double rollAgain(WeaponSheet& sheet, int s)
 {
+    double roll = rollValue(sheet.lblExtRoll[at(s)]);
     for (const double value : {95.0, 96.0, 97.0}) {
-        if (rollValue(sheet.lblExtRoll[at(s)]) == value) {
+        if (roll == value) {
             sheet.lblExtRoll[at(s)] = d100();
             sheet.lblExtRoll[at(s + 3)] = d100();
+            roll = rollValue(sheet.lblExtRoll[at(s)]);
         }
     }
+    return roll;
 }
 
-void lookUpPower(WeaponSheet& sheet, int s)
+// `roll` is the value of the slot's roll field.
+void lookUpPower(WeaponSheet& sheet, int s, double roll)
 {
-    const double roll = rollValue(sheet.lblExtRoll[at(s)]);
     sheet.lblExt[at(s)] = WeaponTables::powerFor(roll, s < 3, sheet.lblExt[at(s)]);
     if (roll == 100)
         drawSpecialPurpose(sheet);
@@ -186,12 +207,10 @@ int runPasses(WeaponSheet& sheet)
         if (drawsExtraPower)
             sheet.lblExtRoll[5] = d100();
 
-        for (int s = 0; s < 3; ++s) {
-            rollAgain(sheet, s);
-            lookUpPower(sheet, s);
-        }
+        for (int s = 0; s < 3; ++s)
+            lookUpPower(sheet, s, rollAgain(sheet, s));
         for (int s = 3; s < WeaponSheet::kSlots; ++s)
-            lookUpPower(sheet, s);
+            lookUpPower(sheet, s, rollValue(sheet.lblExtRoll[at(s)]));
         if (hasDuplicate(sheet.lblExt))
             continue;
         break;

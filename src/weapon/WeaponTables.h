@@ -195,6 +195,9 @@ QString lookUpText(std::span<const TextRow> rows, double value, const QString& c
 /// The communication for an intelligence text; `current` for any other text.
 QString communicationFor(const QString& intelligence, const QString& current);
 
+/// Primary ability entry `entry` (0-9).
+QString primaryAbility(int entry);
+
 /// The ability shown by primary slots 4-6 for `roll`; `current` for rolls of 0 or less.
 QString partnerAbilityFor(double roll, const QString& current);
 
