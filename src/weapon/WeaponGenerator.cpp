@@ -196,7 +196,8 @@ int runPasses(WeaponSheet& sheet)
         for (int s = 0; s < 3; ++s)
             rollPrimarySlot(sheet, s);
         for (int s = 3; s < WeaponSheet::kSlots; ++s)
-            sheet.lblPri[at(s)] = WeaponTables::partnerAbilityFor(rollValue(sheet.lblPriRoll[at(s)]), sheet.lblPri[at(s)]);
+            sheet.lblPri[at(s)] =
+                WeaponTables::partnerAbilityFor(rollValue(sheet.lblPriRoll[at(s)]), sheet.lblPri[at(s)]);
         if (hasDuplicate(sheet.lblPri))
             continue;
 

@@ -164,7 +164,8 @@ void TestWeaponGenerator::passes_data()
     QTest::newRow("two power slots with the player's choice force another pass")
         << 13 << d100({99, 99, 1, 98, 99}) + d100({99, 12, 23, 50})
         << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"99", "12", "23", "0", "0", "0"}) << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, "6"_q}
+        << rollTexts({"99", "12", "23", "0", "0", "0"})
+        << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, "6"_q}
         << rollTexts({"50", "99", "0", "0", "0", "0"}) << 2;
 
     QTest::newRow("choice in slots 1 and 4 stand together")
@@ -206,7 +207,8 @@ void TestWeaponGenerator::passes_data()
 
     QTest::newRow("intelligence 17 rolls slot 6 again in every pass")
         << 17 << d100({99, 99, 1, 98, 98, 10}) + d100({99, 12, 23, 50, 60})
-        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q} << rollTexts({"99", "12", "23", "0", "0", "0"})
+        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
+        << rollTexts({"99", "12", "23", "0", "0", "0"})
         << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, power(9)}
         << rollTexts({"50", "98", "0", "0", "0", "60"}) << 2;
 }
@@ -241,7 +243,8 @@ void TestWeaponGenerator::rollAgain_data()
     QTest::addColumn<QString>("slot4");
 
     // After the primary rolls 99, 12, 23: power slot 1's roll, then the redraws (slot 1, slot 4).
-    QTest::newRow("95 is drawn again and slot 4 rolled") << QList<int>{95, 50, 10} << "50" << "10" << power(8) << power(2);
+    QTest::newRow("95 is drawn again and slot 4 rolled") << QList<int>{95, 50, 10} << "50"
+                                                         << "10" << power(8) << power(2);
     QTest::newRow("95 then 96 then 95 stays") << QList<int>{95, 96, 10, 95, 20} << "95" << "20" << power(14)
                                               << power(3);
     QTest::newRow("96 turned into 95 stays") << QList<int>{96, 95, 10} << "95" << "10" << power(14) << power(2);

@@ -120,8 +120,10 @@ void TestWeaponReport::placeholdersAreEmptiedInTheSheet()
     sheet.lblExt = group({"1"_q, "2"_q, "3"_q, "4"_q, "Power"_q, "6"_q});
     sheet.lblPriRoll.fill("0"_q);
     WeaponReport::buildReport(sheet);
-    QCOMPARE(QStringList(sheet.lblPri.begin(), sheet.lblPri.end()), (QStringList{QString(), "Ability"_q, QString(), QString(), QString(), QString()}));
-    QCOMPARE(QStringList(sheet.lblExt.begin(), sheet.lblExt.end()), (QStringList{QString(), QString(), QString(), QString(), "Power"_q, QString()}));
+    QCOMPARE(QStringList(sheet.lblPri.begin(), sheet.lblPri.end()),
+             (QStringList{QString(), "Ability"_q, QString(), QString(), QString(), QString()}));
+    QCOMPARE(QStringList(sheet.lblExt.begin(), sheet.lblExt.end()),
+             (QStringList{QString(), QString(), QString(), QString(), "Power"_q, QString()}));
     // Roll fields keep their texts while the report is shown.
     QCOMPARE(sheet.lblPriRoll[0], "0"_q);
 }

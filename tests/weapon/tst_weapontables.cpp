@@ -204,7 +204,9 @@ void TestWeaponTables::powers_data()
     QTest::addColumn<double>("roll");
     QTest::addColumn<bool>("firstThree");
     QTest::addColumn<QString>("expected");
-    const auto power = [](int index) { return QString::fromUtf8(WeaponContent::kPowers[static_cast<std::size_t>(index)]); };
+    const auto power = [](int index) {
+        return QString::fromUtf8(WeaponContent::kPowers[static_cast<std::size_t>(index)]);
+    };
     QTest::newRow("7 is entry 1") << 7.0 << true << power(0);
     QTest::newRow("8 is entry 2") << 8.0 << true << power(1);
     QTest::newRow("34 is entry 5") << 34.0 << true << power(4);
@@ -239,9 +241,13 @@ void TestWeaponTables::purposeFromRollText_data()
                              << "Blindness for 2d6 rounds";
     QTest::newRow("10 and 10") << "10" << "Defeat/slay diametrically opposed alignment" << "10"
                                << "Blindness for 2d6 rounds";
-    QTest::newRow("just above 10") << "10.00001" << "Defeat priests (of particular type)" << "10.00001"
+    QTest::newRow("just above 10") << "10.00001"
+                                   << "Defeat priests (of particular type)"
+                                   << "10.00001"
                                    << "Confusion for 2d6 rounds";
-    QTest::newRow("50 and 40.5") << "50" << "Defeat thiefs" << "40.5" << QString::fromUtf8(WeaponContent::kPurposePowers[4]);
+    QTest::newRow("50 and 40.5") << "50"
+                                 << "Defeat thiefs"
+                                 << "40.5" << QString::fromUtf8(WeaponContent::kPurposePowers[4]);
     QTest::newRow("55 and 55") << "55" << "Defeat bards" << "55" << "Paralysis for 1d4 rounds";
     QTest::newRow("55.5 and 55.00001") << "55.5" << "Overthrow law and/or chaos" << "55.00001"
                                        << QString::fromUtf8(WeaponContent::kPurposePowers[6]);

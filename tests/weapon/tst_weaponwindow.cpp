@@ -410,7 +410,8 @@ void TestWeaponWindow::reportWindowKeyboard()
         for (int i = 0; i < 4; ++i) {
             chain << widget->objectName();
             widget = widget->nextInFocusChain();
-            while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(print) || widget->objectName().isEmpty())
+            while (widget->focusPolicy() == Qt::NoFocus || !widget->isVisibleTo(print) ||
+                   widget->objectName().isEmpty())
                 widget = widget->nextInFocusChain();
         }
         pathName = print->control<QLineEdit>("txtDir")->accessibleName();
