@@ -7,6 +7,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -239,7 +240,7 @@ void TestRtfWriter::wordProcessorReadsBackTheReport()
 
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(soffice, {"-env:UserInstallation=file://"_q + dir.filePath("profile"_q), "--headless"_q,
+    process.start(soffice, {"-env:UserInstallation="_q + QUrl::fromLocalFile(dir.filePath("profile"_q)).toString(), "--headless"_q,
                             "--convert-to"_q, "txt:Text (encoded):UTF8"_q, "--outdir"_q, dir.path(), path});
     QVERIFY(process.waitForFinished(180000));
     QVERIFY2(process.exitCode() == 0, process.readAll().constData());
