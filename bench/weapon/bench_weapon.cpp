@@ -65,6 +65,10 @@ int main()
                 *std::max_element(passes.begin(), passes.end()),
                 std::accumulate(passes.begin(), passes.end(), 0.0) / static_cast<double>(passes.size()));
 
+    const auto most = std::max_element(passes.begin(), passes.end());
+    const double mostPassesMs = times[static_cast<std::size_t>(most - passes.begin())] / 1000.0;
+    std::printf("%-40s %g passes in %.3f ms (wall clock)\n", "generation with the most passes", *most, mostPassesMs);
+
     double slowestCpu = 0;
     int slowestPasses = 0;
     int mostPasses = 0;
