@@ -7,8 +7,18 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-AniPushButton::AniPushButton(QWidget* parent)
-    : QAbstractButton(parent), m_light(Artwork::picture(Artwork::faceLight())), m_dark(Artwork::picture(Artwork::faceDark()))
+namespace
+{
+// Every button carries the same two faces: decode them once.
+const QPixmap& face(bool pressed)
+{
+    static const QPixmap light = Artwork::picture(Artwork::faceLight());
+    static const QPixmap dark = Artwork::picture(Artwork::faceDark());
+    return pressed ? dark : light;
+}
+} // namespace
+
+AniPushButton::AniPushButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     QFont captionFont(QStringLiteral("Times New Roman"));
@@ -29,7 +39,7 @@ void AniPushButton::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const bool down = isDown() || isChecked();
-    painter.drawPixmap(rect(), down ? m_dark : m_light);
+    painter.drawPixmap(rect(), face(down));
 
     QRect textRect = rect();
     if (down)

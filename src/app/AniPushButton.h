@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QAbstractButton>
-#include <QPixmap>
 
 /// A command button drawn from two red faces (light-centred, and darker when
 /// pressed) with its caption over them; the caption's "&" letter is its
@@ -18,8 +17,4 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QPixmap m_light;
-    QPixmap m_dark;
 };

@@ -1,0 +1,60 @@
+#include "weapon/WeaponContent.h"
+
+namespace WeaponContent
+{
+const std::array<const char*, 10> kPrimaryAbilities = {
+    "Detect elevator/shifting rooms/walls in a 10-foot radius",
+    "Detect running water in a 20-foot radius",
+    "Detect traps of large size in a 10-foot radius",
+    "Detect poison in food and drink in a 5-foot radius",
+    "Detect undead creatures in a 30-foot radius",
+    "Detect recent footprints in a 15-foot radius",
+    "Detect magic in a 10-foot radius",
+    "Detect hollow floors and pits in a 10-foot radius",
+    "Detect invisible objects in a 10-foot radius",
+    "Locate object in a 120-foot radius",
+};
+
+const std::array<const char*, 14> kPowers = {
+    "Charm person on contact - 3 times/day",
+    "Speak with animals, 30 yards range - 3 times/day",
+    "Darkvision, 60 feet range - 1 hour/day",
+    "Water walking - 2 times/day, 1 turn per use",
+    "Shield of force on the wielder - 1 time/day, 5 rounds per use",
+    "Fly, 120 feet/turn - 1 hour/day",
+    "Heal - 1 time/day",
+    "Find the way out of a maze - 1 time/day",
+    "Silence, 15-foot radius - 2 times/day, 1 turn per use",
+    "Cure blindness on touch - 1 time/day",
+    "Spider climb - 3 times/day, 1 turn per use",
+    "Telepathy, 60 yards range - 2 times per day",
+    "Stone shape, 10 cubic feet - 1 time/day",
+    "X-ray vision, 40 yards range - 2 times/day, 1 turn per use",
+};
+
+const char* const kPlayerChoosesPower = "Player may chose one power";
+const char* const kPlayerChoosesAbility = "Player may chose one ability";
+
+const std::array<const char*, 10> kPurposes = {
+    "Defeat/slay diametrically opposed alignment",
+    "Defeat priests (of particular type)",
+    "Defeat fighters",
+    "Defeat wizards",
+    "Defeat thiefs",
+    "Defeat bards",
+    "Overthrow law and/or chaos",
+    "Defeat good and/or evil",
+    "Defeat nonhuman monsters",
+    "Other",
+};
+
+const std::array<const char*, 7> kPurposePowers = {
+    "Blindness for 2d6 rounds",
+    "Confusion for 2d6 rounds",
+    "Disintigrate",
+    "Fear for 1d4 rounds",
+    "Slowness for 2d4 rounds",
+    "Paralysis for 1d4 rounds",
+    "Sleep for 1d6 rounds",
+};
+} // namespace WeaponContent

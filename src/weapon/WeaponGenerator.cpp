@@ -1,0 +1,239 @@
+#include "weapon/WeaponGenerator.h"
+
+#include "weapon/WeaponTables.h"
+
+#include "app/Conversions.h"
+#include "app/Rolls.h"
+
+namespace WeaponGenerator
+{
+namespace
+{
+using WeaponTables::PrimaryKind;
+using WeaponTables::PrimaryRow;
+
+QString intelligence12()
+{
+    return QStringLiteral("Intelligence:  12");
+}
+
+QString intelligence17()
+{
+    return QStringLiteral("Intelligence:  17");
+}
+
+std::size_t at(int index)
+{
+    return static_cast<std::size_t>(index);
+}
+
+// Every roll goes into its field as text; the tables read that text back.
+// The texts of the whole rolls 0-100 are formatted once and shared, since a
+// generation may take hundreds of passes.
+QString rollText(double value)
+{
+    static const std::array<QString, 101> wholeRolls = [] {
+        std::array<QString, 101> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = FormatSingle(static_cast<float>(i));
+        return texts;
+    }();
+    if (value >= 0 && value <= 100 && value == static_cast<int>(value))
+        return wholeRolls[static_cast<std::size_t>(value)];
+    return FormatSingle(static_cast<float>(value));
+}
+
+// A text of one to three digits, which is what every whole roll writes, reads
+// back as the number those digits spell, as ParseReal reads it; every other
+// text goes through ParseReal itself.
+double rollValue(const QString& field)
+{
+    const qsizetype size = field.size();
+    if (size >= 1 && size <= 3) {
+        int value = 0;
+        for (const QChar c : field) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return ParseReal(field);
+            value = value * 10 + (c.unicode() - u'0');
+        }
+        return value;
+    }
+    return ParseReal(field);
+}
+
+QString d100()
+{
+    return rollText(FlooredRoll(100, 1));
+}
+
+void drawSpecialPurpose(WeaponSheet& sheet)
+{
+    sheet.lblPurpRoll = FormatSingle(UniformRandom() * 100.0f + 1.0f);
+    sheet.lblPowRoll = FormatSingle(UniformRandom() * 100.0f + 1.0f);
+}
+
+bool hasDuplicate(const WeaponSheet::Slots& group)
+{
+    for (std::size_t i = 0; i < group.size(); ++i)
+        for (std::size_t j = i + 1; j < group.size(); ++j)
+            if (group[i] == group[j])
+                return true;
+    return false;
+}
+
+const PrimaryRow* primaryRowFor(double roll)
+{
+    return WeaponTables::lastRowAbove(std::span<const PrimaryRow>(WeaponTables::kPrimary), roll);
+}
+
+void rollPrimarySlot(WeaponSheet& sheet, int s)
+{
+    const PrimaryRow* row = primaryRowFor(rollValue(sheet.lblPriRoll[at(s)]));
+    if (!row)
+        return;
+    switch (row->kind) {
+    case PrimaryKind::Power:
+        sheet.lblPri[at(s)] = WeaponSheet::placeholder(s);
+        sheet.lblPri[at(s + 3)] = WeaponSheet::placeholder(s + 3);
+        sheet.lblExtRoll[at(s)] = d100();
+        return;
+    case PrimaryKind::RollTwice: {
+        sheet.lblPriRoll[at(s + 3)] = d100();
+        sheet.lblPriRoll[at(s)] = rollText(FlooredRoll(91, 1));
+        // A fresh roll of 1-91 always lands on an entry row.
+        const PrimaryRow* fresh = primaryRowFor(rollValue(sheet.lblPriRoll[at(s)]));
+        if (fresh && fresh->kind == PrimaryKind::Entry)
+            sheet.lblPri[at(s)] = WeaponTables::primaryAbility(fresh->entry);
+        return;
+    }
+    case PrimaryKind::Entry:
+        sheet.lblPri[at(s)] = WeaponTables::primaryAbility(row->entry);
+        return;
+    }
+}
+
+// Power slots 1-3: 95, then 96, then 97, each tested on the roll as it
+// stands. Returns the roll as it stands afterwards.
+double rollAgain(WeaponSheet& sheet, int s)
+{
+    double roll = rollValue(sheet.lblExtRoll[at(s)]);
+    for (const double value : {95.0, 96.0, 97.0}) {
+        if (roll == value) {
+            sheet.lblExtRoll[at(s)] = d100();
+            sheet.lblExtRoll[at(s + 3)] = d100();
+            roll = rollValue(sheet.lblExtRoll[at(s)]);
+        }
+    }
+    return roll;
+}
+
+// `roll` is the value of the slot's roll field.
+void lookUpPower(WeaponSheet& sheet, int s, double roll)
+{
+    sheet.lblExt[at(s)] = WeaponTables::powerFor(roll, s < 3, sheet.lblExt[at(s)]);
+    if (roll == 100)
+        drawSpecialPurpose(sheet);
+}
+} // namespace
+
+void resetForGeneration(WeaponSheet& sheet)
+{
+    for (int k = 0; k < WeaponSheet::kSlots; ++k) {
+        sheet.lblPri[at(k)] = WeaponSheet::placeholder(k);
+        sheet.lblPriRoll[at(k)] = QStringLiteral("0");
+    }
+    for (int k = 0; k < 4; ++k) {
+        sheet.lblExt[at(k)] = WeaponSheet::placeholder(k);
+        sheet.lblExtRoll[at(k)] = QStringLiteral("0");
+    }
+    sheet.lblPurp.clear();
+    sheet.lblPurpRoll = QStringLiteral("0");
+    sheet.lblPow.clear();
+    sheet.lblPowRoll = QStringLiteral("0");
+}
+
+int generate(WeaponSheet& sheet, bool rollType, bool rollPlus)
+{
+    using namespace WeaponTables;
+
+    resetForGeneration(sheet);
+    ReseedRandom();
+
+    sheet.lblIntRoll = d100();
+    sheet.lblInt = lookUpText(kIntelligence, rollValue(sheet.lblIntRoll), sheet.lblInt);
+    sheet.lblCom = communicationFor(sheet.lblInt, sheet.lblCom);
+
+    sheet.lblAlignRoll = d100();
+    sheet.lblAlign = lookUpText(kAlignment, rollValue(sheet.lblAlignRoll), sheet.lblAlign);
+
+    sheet.lblLangRoll = d100();
+    sheet.lblLang = lookUpText(kLanguages, rollValue(sheet.lblLangRoll), sheet.lblLang);
+
+    const int passes = runPasses(sheet);
+    lookUpPurpose(sheet);
+
+    // Both are drawn whatever the boxes say, so the boxes never shift the draws.
+    const double type = FlooredRoll(100, 1);
+    const float enchantment = UniformRandom() * 20.0f + 1.0f;
+    sheet.lblType = lookUpText(kSwordType, type, sheet.lblType);
+    sheet.lblPlus = lookUpText(kEnchantment, enchantment, sheet.lblPlus);
+    if (!rollType)
+        sheet.lblType.clear();
+    if (!rollPlus)
+        sheet.lblPlus.clear();
+    return passes;
+}
+
+int runPasses(WeaponSheet& sheet)
+{
+    const bool keepsFirstSlotsOnly = sheet.lblInt == intelligence12();
+    const bool drawsExtraPower = sheet.lblInt == intelligence17();
+    int passes = 0;
+    for (;;) {
+        ++passes;
+        for (int s = 0; s < 3; ++s)
+            sheet.lblPriRoll[at(s)] = d100();
+        for (int s = 0; s < 3; ++s)
+            rollPrimarySlot(sheet, s);
+        for (int s = 3; s < WeaponSheet::kSlots; ++s)
+            sheet.lblPri[at(s)] =
+                WeaponTables::partnerAbilityFor(rollValue(sheet.lblPriRoll[at(s)]), sheet.lblPri[at(s)]);
+        if (hasDuplicate(sheet.lblPri))
+            continue;
+
+        if (keepsFirstSlotsOnly) {
+            for (const int s : {1, 2, 4, 5})
+                sheet.lblPri[at(s)] = WeaponSheet::placeholder(s);
+        }
+        if (drawsExtraPower)
+            sheet.lblExtRoll[5] = d100();
+
+        for (int s = 0; s < 3; ++s)
+            lookUpPower(sheet, s, rollAgain(sheet, s));
+        for (int s = 3; s < WeaponSheet::kSlots; ++s)
+            lookUpPower(sheet, s, rollValue(sheet.lblExtRoll[at(s)]));
+        if (hasDuplicate(sheet.lblExt))
+            continue;
+        break;
+    }
+    if (keepsFirstSlotsOnly) {
+        for (const int s : {1, 4, 2, 5})
+            sheet.lblExt[at(s)] = WeaponSheet::placeholder(s);
+    }
+    return passes;
+}
+
+void lookUpPurpose(WeaponSheet& sheet)
+{
+    sheet.lblPurp = WeaponTables::purposeFor(rollValue(sheet.lblPurpRoll), sheet.lblPurp);
+    sheet.lblPow = WeaponTables::purposePowerFor(rollValue(sheet.lblPowRoll), sheet.lblPow);
+}
+
+void resetSlots(WeaponSheet& sheet)
+{
+    sheet.lblPriRoll.fill(FormatInteger(0));
+    sheet.lblPri = WeaponSheet::placeholders();
+    sheet.lblExtRoll.fill(FormatInteger(0));
+    sheet.lblExt = WeaponSheet::placeholders();
+}
+} // namespace WeaponGenerator

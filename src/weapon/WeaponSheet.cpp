@@ -1,0 +1,21 @@
+#include "weapon/WeaponSheet.h"
+
+WeaponSheet::Slots WeaponSheet::placeholders()
+{
+    Slots group;
+    for (int i = 0; i < kSlots; ++i)
+        group[static_cast<std::size_t>(i)] = placeholder(i);
+    return group;
+}
+
+WeaponSheet::Slots WeaponSheet::zeros()
+{
+    Slots group;
+    group.fill(QStringLiteral("0"));
+    return group;
+}
+
+QString WeaponSheet::placeholder(int index)
+{
+    return QString(QLatin1Char(static_cast<char>('1' + index)));
+}

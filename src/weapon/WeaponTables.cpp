@@ -1,0 +1,89 @@
+#include "weapon/WeaponTables.h"
+
+#include "weapon/WeaponContent.h"
+
+namespace WeaponTables
+{
+namespace
+{
+// The content texts as QStrings, made once: the passes look them up many times.
+template <std::size_t N>
+std::array<QString, N> toStrings(const std::array<const char*, N>& texts)
+{
+    std::array<QString, N> strings;
+    for (std::size_t i = 0; i < N; ++i)
+        strings[i] = QString::fromUtf8(texts[i]);
+    return strings;
+}
+
+template <std::size_t N>
+QString contentEntry(const std::array<QString, N>& texts, std::span<const EntryRow> rows, double value,
+                     const QString& current)
+{
+    const EntryRow* row = lastRowAbove(rows, value);
+    if (!row || row->entry < 0 || static_cast<std::size_t>(row->entry) >= N)
+        return current;
+    return texts[static_cast<std::size_t>(row->entry)];
+}
+
+const std::array<QString, 10>& primaryTexts()
+{
+    static const auto texts = toStrings(WeaponContent::kPrimaryAbilities);
+    return texts;
+}
+
+const std::array<QString, 14>& powerTexts()
+{
+    static const auto texts = toStrings(WeaponContent::kPowers);
+    return texts;
+}
+} // namespace
+
+QString lookUpText(std::span<const TextRow> rows, double value, const QString& current)
+{
+    const TextRow* row = lastRowAbove(rows, value);
+    return row ? QString::fromUtf8(row->text) : current;
+}
+
+QString communicationFor(const QString& intelligence, const QString& current)
+{
+    for (const ExactRow& row : kCommunication)
+        if (intelligence == QLatin1String(row.key))
+            return QString::fromUtf8(row.text);
+    return current;
+}
+
+QString primaryAbility(int entry)
+{
+    return primaryTexts().at(static_cast<std::size_t>(entry));
+}
+
+QString partnerAbilityFor(double roll, const QString& current)
+{
+    return contentEntry(primaryTexts(), kPartnerPrimary, roll, current);
+}
+
+QString powerFor(double roll, bool firstThree, const QString& current)
+{
+    static const QString choosesPower = QString::fromUtf8(WeaponContent::kPlayerChoosesPower);
+    static const QString choosesAbility = QString::fromUtf8(WeaponContent::kPlayerChoosesAbility);
+    const EntryRow* row = lastRowAbove(std::span<const EntryRow>(kPowers), roll);
+    if (!row)
+        return current;
+    if (row->entry == kPlayerChoice)
+        return firstThree ? choosesPower : choosesAbility;
+    return powerTexts().at(static_cast<std::size_t>(row->entry));
+}
+
+QString purposeFor(double value, const QString& current)
+{
+    static const auto texts = toStrings(WeaponContent::kPurposes);
+    return contentEntry(texts, kPurpose, value, current);
+}
+
+QString purposePowerFor(double value, const QString& current)
+{
+    static const auto texts = toStrings(WeaponContent::kPurposePowers);
+    return contentEntry(texts, kPurposePower, value, current);
+}
+} // namespace WeaponTables

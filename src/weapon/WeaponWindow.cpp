@@ -1,0 +1,72 @@
+#include "weapon/WeaponWindow.h"
+
+#include "weapon/PrintWindow.h"
+#include "weapon/WeaponGenerator.h"
+#include "weapon/WeaponReport.h"
+
+#include "app/AniPushButton.h"
+#include "app/FormRegistry.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace
+{
+constexpr WindowSpec kWindow{.name = "frmWeapon", .caption = "Intelligent Weapon Generator", .widthTwips = 10368,
+                             .heightTwips = 7608, .icon = ":/wyrmhold/icon-weapon.png", .fontPoints = 10.2};
+
+constexpr ControlSpec kControls[] = {
+    {.name = "Label7", .kind = ControlKind::Label, .caption = "Intelligent Weapon Generator",
+     .box = {0, 120, 7452, 732}, .points = 28.2, .align = TextAlign::Center, .flags = RedText},
+    {.name = "Label3", .kind = ControlKind::Label, .caption = "Weapons Name:", .box = {960, 1200, 1452, 252},
+     .buddy = "txtName"},
+    {.name = "txtName", .kind = ControlKind::TextBox, .box = {2520, 1080, 2172, 360}, .flags = TypedInput},
+    {.name = "chkType", .kind = ControlKind::CheckBox, .caption = "Roll type of sword", .box = {2400, 1560, 1935, 255},
+     .flags = BoxAtRight},
+    {.name = "chkPlus", .kind = ControlKind::CheckBox, .caption = "Roll enchantment of weapon",
+     .box = {1560, 1920, 2775, 255}, .flags = BoxAtRight},
+    {.name = "cmdGenerate", .kind = ControlKind::AniButton, .caption = "&Generate", .box = {5280, 1080, 1332, 372}},
+    {.name = "cmdClose", .kind = ControlKind::AniButton, .caption = "C&lose", .box = {5280, 1560, 1092, 372}},
+    {.name = "cmdView", .kind = ControlKind::CommandButton, .box = {7680, 2520, 972, 852}, .flags = Hidden},
+};
+} // namespace
+
+WeaponWindow::WeaponWindow(QWidget* parent) : FormWindow(kWindow, parent)
+{
+    buildControls(this, kControls);
+    chainTabOrder(this, {"txtName", "chkType", "chkPlus", "cmdGenerate", "cmdClose"});
+
+    connect(control<AniPushButton>("cmdGenerate"), &AniPushButton::clicked, this, &WeaponWindow::cmdGenerate_Click);
+    connect(control<AniPushButton>("cmdClose"), &AniPushButton::clicked, this, &WeaponWindow::cmdClose_Click);
+    connect(control<QPushButton>("cmdView"), &QPushButton::clicked, this, &WeaponWindow::cmdView_Click);
+    control<QLineEdit>("txtName")->setFocus();
+}
+
+void WeaponWindow::cmdGenerate_Click()
+{
+    WeaponGenerator::generate(m_sheet, control<QCheckBox>("chkType")->isChecked(),
+                              control<QCheckBox>("chkPlus")->isChecked());
+    cmdView_Click();
+}
+
+void WeaponWindow::cmdView_Click()
+{
+    m_sheet.txtName = control<QLineEdit>("txtName")->text();
+    const QString report = WeaponReport::buildReport(m_sheet);
+    FormRegistry& registry = FormRegistry::instance();
+    // Loading the report window first lets its load take the weapon's name for the path.
+    if (auto* print = registry.load<PrintWindow>(QStringLiteral("frmPrint")))
+        print->setReport(report);
+    registry.showModal(QStringLiteral("frmPrint"));
+}
+
+void WeaponWindow::cmdClose_Click()
+{
+    FormRegistry::instance().unload(QStringLiteral("frmWeapon"));
+}
+
+void WeaponWindow::closeRequested()
+{
+    cmdClose_Click();
+}

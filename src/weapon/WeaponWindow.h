@@ -1,0 +1,28 @@
+#pragma once
+
+#include "weapon/WeaponSheet.h"
+
+#include "app/FormWindow.h"
+
+/// frmWeapon: generates an intelligent sword on each Generate click and shows
+/// its report in the View & Save window.
+class WeaponWindow : public FormWindow
+{
+    Q_OBJECT
+
+public:
+    explicit WeaponWindow(QWidget* parent = nullptr);
+
+    /// The weapon of the last Generate click; the View & Save window's Close resets its slots.
+    WeaponSheet& sheet() { return m_sheet; }
+
+    void cmdGenerate_Click();
+    void cmdView_Click();
+    void cmdClose_Click();
+
+protected:
+    void closeRequested() override;
+
+private:
+    WeaponSheet m_sheet;
+};
