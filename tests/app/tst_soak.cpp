@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -107,6 +108,9 @@ private slots:
 private:
     // One round: every window loaded, shown, used, closed and discarded.
     void round(const QHash<QString, QStringList>& designed);
+
+    int m_actions = 0;
+    int m_modalsClosed = 0;
 };
 
 void TestSoak::initTestCase()
@@ -136,8 +140,17 @@ void TestSoak::round(const QHash<QString, QStringList>& designed)
         window->show();
         // As the program's event loop would: the window is exposed and painted.
         QCoreApplication::processEvents();
-        if (QAbstractButton* button = actionButton(window))
+        if (QAbstractButton* button = actionButton(window)) {
+            // Generating shows the report in a modal window: close it as a user would.
+            QTimer::singleShot(0, [this] {
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    modal->close();
+                    ++m_modalsClosed;
+                }
+            });
             button->click();
+            ++m_actions;
+        }
         QCoreApplication::processEvents();
         window->close();
         // Using one window may load others (the morale roll reads the rating's); discard them all.
@@ -192,10 +205,10 @@ void TestSoak::openUseAndCloseEveryWindow()
     const qint64 heapEnd = heapInUse();
     const qint64 residentEnd = residentBytes();
     qInfo("%d rounds of %lld windows in %lld ms; heap in use after %d rounds %lld bytes, at the end %lld (peak %lld); "
-          "resident %lld -> %lld bytes; %lld message boxes answered",
+          "resident %lld -> %lld bytes; %d rolls or generations, %d modal windows closed, %lld message boxes answered",
           total, static_cast<long long>(designed.size()), static_cast<long long>(clock.elapsed()), warmUp,
           static_cast<long long>(heapAfterWarmUp), static_cast<long long>(heapEnd), static_cast<long long>(heapPeak),
-          static_cast<long long>(residentAfterWarmUp), static_cast<long long>(residentEnd),
+          static_cast<long long>(residentAfterWarmUp), static_cast<long long>(residentEnd), m_actions, m_modalsClosed,
           static_cast<long long>(messages.requests().size()));
     if (!kHeapIsMeasurable)
         QSKIP("heap figures are not available under the address sanitizer (LeakSanitizer covers leaks there)");
