@@ -142,6 +142,8 @@ private slots:
 
     void everyControlIsNamedWithItsRole_data();
     void everyControlIsNamedWithItsRole();
+    void accessKeysAreDistinct_data();
+    void accessKeysAreDistinct();
     void tabReachesEveryControl_data();
     void tabReachesEveryControl();
     void arrowsMoveThroughOptionGroups_data();
@@ -221,6 +223,38 @@ void TestAccessibility::everyControlIsNamedWithItsRole()
     const QList<Finding> findings = checkTree(shown);
     QVERIFY2(findings.isEmpty(), qPrintable(report(findings)));
     shown->hide();
+}
+
+void TestAccessibility::accessKeysAreDistinct_data()
+{
+    windowRows();
+}
+
+void TestAccessibility::accessKeysAreDistinct()
+{
+    // Two controls on one key: Alt+key reaches only one of them.
+    QFETCH(QString, name);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    QHash<QKeySequence, QStringList> owners;
+    for (QWidget* widget : shown->findChildren<QWidget*>()) {
+        QString text;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(widget); label && label->buddy())
+            text = label->text();
+        else if (auto* frame = qobject_cast<QGroupBox*>(widget))
+            text = frame->title();
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (!key.isEmpty() && widget->isVisibleTo(shown))
+            owners[key] << widget->objectName();
+    }
+    QStringList clashes;
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it) {
+        if (it.value().size() > 1)
+            clashes << it.key().toString() + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+    }
+    QVERIFY2(clashes.isEmpty(), qPrintable(clashes.join(QLatin1Char('\n'))));
 }
 
 void TestAccessibility::tabReachesEveryControl_data()
