@@ -63,15 +63,6 @@ protected:
     }
 };
 
-// The next control that Tab reaches from `widget`.
-QWidget* nextTabStop(QWidget* widget)
-{
-    QWidget* next = widget->nextInFocusChain();
-    while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
-        next = next->nextInFocusChain();
-    return next;
-}
-
 QColor centrePixel(QWidget* widget)
 {
     return widget->grab().toImage().pixelColor(widget->width() / 2, widget->height() / 2);
@@ -221,9 +212,8 @@ void TestFormWindow::accessibleNamesAndBuddies()
 void TestFormWindow::tabOrder()
 {
     SampleWindow window;
-    auto* nod = window.control<QLineEdit>("txtNOD");
-    QCOMPARE(nextTabStop(nod), window.control<AniPushButton>("abRoll"));
-    QCOMPARE(nextTabStop(window.control<AniPushButton>("abRoll")), window.control<QWidget>("txtNOS"));
+    QCOMPARE(WindowTest::tabOrder(window.control<QLineEdit>("txtNOD"), 3),
+             QStringList({QStringLiteral("txtNOD"), QStringLiteral("abRoll"), QStringLiteral("txtNOS")}));
 }
 
 void TestFormWindow::closingByPlatformMeansDoesWhatTheButtonDoes()

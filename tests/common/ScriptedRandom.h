@@ -60,3 +60,12 @@ inline float drawForFloored(int n, int b, int result)
 {
     return (static_cast<float>(result - b) + 0.5f) / static_cast<float>(n);
 }
+
+/// Draws that make FlooredRoll(100, 1) give each of `rolls`.
+inline QList<float> d100(std::initializer_list<int> rolls)
+{
+    QList<float> draws;
+    for (const int roll : rolls)
+        draws << drawForFloored(100, 1, roll);
+    return draws;
+}

@@ -40,6 +40,17 @@ inline void unloadAll()
     flushDeletes();
 }
 
+/// The names of the controls that Tab reaches, starting at `first`, `count` of them.
+inline QStringList tabOrder(QWidget* first, qsizetype count)
+{
+    QStringList names;
+    for (QWidget* widget = first; names.size() < count; widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            names << widget->objectName();
+    }
+    return names;
+}
+
 /// The visible top-level windows, for checking that a test left none open.
 inline QWidgetList visibleTopLevels()
 {

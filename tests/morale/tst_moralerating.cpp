@@ -32,16 +32,6 @@ struct MirrorLog
     }
 };
 
-// The names of the controls that Tab reaches, starting at `first`, `count` of them.
-QStringList tabOrder(QWidget* first, qsizetype count)
-{
-    QStringList names;
-    for (QWidget* widget = first; names.size() < count; widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            names << widget->objectName();
-    }
-    return names;
-}
 } // namespace
 
 class TestMoraleRating : public QObject
@@ -117,7 +107,7 @@ void TestMoraleRating::designedStateAndTabOrder()
         expected << QStringLiteral("Moral(%1)").arg(index);
     }
     expected << QStringLiteral("txtMoral") << QStringLiteral("abOk") << QStringLiteral("Moral(0)");
-    QCOMPARE(tabOrder(category(0), expected.size()), expected);
+    QCOMPARE(WindowTest::tabOrder(category(0), expected.size()), expected);
     QCOMPARE(category(8)->accessibleName(), QStringLiteral("Milita"));
 }
 

@@ -22,16 +22,6 @@ QStringList list(const char* texts)
     return QString::fromUtf8(texts).split(QLatin1Char('|'));
 }
 
-// The names of the controls that Tab reaches, starting at `first`, `count` of them.
-QStringList tabOrder(QWidget* first, qsizetype count)
-{
-    QStringList names;
-    for (QWidget* widget = first; names.size() < count; widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            names << widget->objectName();
-    }
-    return names;
-}
 } // namespace
 
 class TestMoraleRoll : public QObject
@@ -103,7 +93,7 @@ void TestMoraleRoll::designedCaptionsAndTabOrder()
     QCOMPARE(roll->control<CaptionLabel>("lblSuc")->accessibleName(), QStringLiteral("Suceeded"));
 
     // Screen order differs: the roll comes second when tabbing.
-    QCOMPARE(tabOrder(roll->control<QWidget>("abMorale"), 5), list("abMorale|abRoll|abSituation|abClose|abMorale"));
+    QCOMPARE(WindowTest::tabOrder(roll->control<QWidget>("abMorale"), 5), list("abMorale|abRoll|abSituation|abClose|abMorale"));
 }
 
 void TestMoraleRoll::rollWithInitialEntries_data()

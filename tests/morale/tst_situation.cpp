@@ -33,16 +33,6 @@ struct CaptionLog
 const QStringList kPositive = list("s2|s5|s6|s11|s12|s13|s14|s15|s19|s23|s25");
 const QStringList kNegative = list("s1|s3|s4|s7|s8|s9|s10|s16|s17|s18|s20|s21|s22|s24");
 
-// The names of the controls that Tab reaches, starting at `first`, `count` of them.
-QStringList tabOrder(QWidget* first, qsizetype count)
-{
-    QStringList names;
-    for (QWidget* widget = first; names.size() < count; widget = widget->nextInFocusChain()) {
-        if (widget->focusPolicy() & Qt::TabFocus)
-            names << widget->objectName();
-    }
-    return names;
-}
 } // namespace
 
 class TestSituation : public QObject
@@ -102,7 +92,7 @@ void TestSituation::designedStateAndTabOrder()
     for (int i = 6; i <= 25; ++i)
         expected << QStringLiteral("s%1").arg(i);
     expected << list("s2|s3|s4|s5|abOk|apUncheck|s1");
-    QCOMPARE(tabOrder(box(QStringLiteral("s1")), expected.size()), expected);
+    QCOMPARE(WindowTest::tabOrder(box(QStringLiteral("s1")), expected.size()), expected);
     const QList<QCheckBox*> boxes = sheet()->findChildren<QCheckBox*>();
     QCOMPARE(boxes.size(), 25);
     for (const QCheckBox* each : boxes)

@@ -11,17 +11,6 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
-namespace
-{
-QList<float> d100(std::initializer_list<int> rolls)
-{
-    QList<float> draws;
-    for (const int roll : rolls)
-        draws << drawForFloored(100, 1, roll);
-    return draws;
-}
-} // namespace
-
 void shootWeapon(const QDir& dir)
 {
     // Intelligence 17 with three abilities, two powers and a special purpose.

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "TextLiterals.h"
+
 #include <QTest>
 #include <QUrl>
 
@@ -14,11 +16,6 @@
 
 namespace
 {
-QString operator""_q(const char* text, std::size_t size)
-{
-    return QString::fromUtf8(text, static_cast<qsizetype>(size));
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile file(path);

@@ -9,24 +9,12 @@
 
 #include <QLocale>
 #include <QSet>
+#include "TextLiterals.h"
+
 #include <QTest>
 
 namespace
 {
-QString operator""_q(const char* text, std::size_t size)
-{
-    return QString::fromUtf8(text, static_cast<qsizetype>(size));
-}
-
-// Draws that make FlooredRoll(100, 1) give each of `rolls`.
-QList<float> d100(std::initializer_list<int> rolls)
-{
-    QList<float> draws;
-    for (const int roll : rolls)
-        draws << drawForFloored(100, 1, roll);
-    return draws;
-}
-
 float fresh91(int roll)
 {
     return drawForFloored(91, 1, roll);

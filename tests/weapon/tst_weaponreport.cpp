@@ -4,15 +4,12 @@
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
+#include "TextLiterals.h"
+
 #include <QTest>
 
 namespace
 {
-QString operator""_q(const char* text, std::size_t size)
-{
-    return QString::fromUtf8(text, static_cast<qsizetype>(size));
-}
-
 WeaponSheet::Slots group(const QStringList& texts)
 {
     WeaponSheet::Slots slots6;

@@ -18,6 +18,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include "TextLiterals.h"
+
 #include <QTest>
 #include <QTextEdit>
 
@@ -26,19 +28,6 @@
 
 namespace
 {
-QString operator""_q(const char* text, std::size_t size)
-{
-    return QString::fromUtf8(text, static_cast<qsizetype>(size));
-}
-
-QList<float> d100(std::initializer_list<int> rolls)
-{
-    QList<float> draws;
-    for (const int roll : rolls)
-        draws << drawForFloored(100, 1, roll);
-    return draws;
-}
-
 // Intelligence 17, Lawful Good, 3 languages; slot 1 rolls twice (partner 50,
 // fresh 70), slot 2 gives power slot 2 a 100 with its special purpose, slot 3
 // rolls 40; intelligence 17 gives power slot 6 a 42; type 40, enchantment 13.
