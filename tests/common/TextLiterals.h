@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstddef>
 
@@ -8,4 +9,10 @@
 inline QString operator""_q(const char* text, std::size_t size)
 {
     return QString::fromUtf8(text, static_cast<qsizetype>(size));
+}
+
+/// A list of texts written as one, separated by "|": textList("s1|s24").
+inline QStringList textList(const char* texts)
+{
+    return QString::fromUtf8(texts).split(QLatin1Char('|'));
 }

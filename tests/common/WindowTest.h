@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CaptionLabel.h"
 #include "app/FormRegistry.h"
 
 #include <QApplication>
@@ -50,6 +51,18 @@ inline QStringList tabOrder(QWidget* first, qsizetype count)
     }
     return names;
 }
+
+/// Every caption a label is given while the log lives, in order.
+struct CaptionLog
+{
+    QObject guard;
+    QStringList captions;
+    explicit CaptionLog(CaptionLabel* label)
+    {
+        QObject::connect(label, &CaptionLabel::captionChanged, &guard,
+                         [this](const QString& caption) { captions << caption; });
+    }
+};
 
 /// The visible top-level windows, for checking that a test left none open.
 inline QWidgetList visibleTopLevels()

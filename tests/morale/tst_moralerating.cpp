@@ -1,4 +1,5 @@
 #include "MessageBoxSpy.h"
+#include "TextLiterals.h"
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
@@ -11,28 +12,6 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QTest>
-
-namespace
-{
-// A list of texts written as one, separated by "|".
-QStringList list(const char* texts)
-{
-    return QString::fromUtf8(texts).split(QLatin1Char('|'));
-}
-
-// Every rating the roll window's Morale mirror was given, in order.
-struct MirrorLog
-{
-    QObject guard;
-    QStringList captions;
-    explicit MirrorLog(CaptionLabel* mirror)
-    {
-        QObject::connect(mirror, &CaptionLabel::captionChanged, &guard,
-                         [this](const QString& caption) { captions << caption; });
-    }
-};
-
-} // namespace
 
 class TestMoraleRating : public QObject
 {
@@ -141,13 +120,13 @@ void TestMoraleRating::typedRating_data()
     QTest::addColumn<QStringList>("mirrored");
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("2 then 5 is refused at 25") << "25" << list("|2|25|10") << "10" << true;
-    QTest::newRow("20 accepted") << "20" << list("|2|20") << "20" << false;
-    QTest::newRow("0 accepted") << "0" << list("|0") << "0" << false;
-    QTest::newRow("-1 refused") << "-1" << list("|-|-1|10") << "10" << true;
-    QTest::newRow("20.5 refused") << "20.5" << list("|2|20|20.|20.5|10") << "10" << true;
-    QTest::newRow("12.5 accepted") << "12.5" << list("|1|12|12.|12.5") << "12.5" << false;
-    QTest::newRow("letters left alone") << "ab" << list("|a|ab") << "ab" << false;
+    QTest::newRow("2 then 5 is refused at 25") << "25" << textList("|2|25|10") << "10" << true;
+    QTest::newRow("20 accepted") << "20" << textList("|2|20") << "20" << false;
+    QTest::newRow("0 accepted") << "0" << textList("|0") << "0" << false;
+    QTest::newRow("-1 refused") << "-1" << textList("|-|-1|10") << "10" << true;
+    QTest::newRow("20.5 refused") << "20.5" << textList("|2|20|20.|20.5|10") << "10" << true;
+    QTest::newRow("12.5 accepted") << "12.5" << textList("|1|12|12.|12.5") << "12.5" << false;
+    QTest::newRow("letters left alone") << "ab" << textList("|a|ab") << "ab" << false;
 }
 
 void TestMoraleRating::typedRating()
@@ -156,14 +135,14 @@ void TestMoraleRating::typedRating()
     QFETCH(QStringList, mirrored);
     QFETCH(QString, text);
     QFETCH(bool, refused);
-    MirrorLog log(rollWindow()->control<CaptionLabel>("lblMorale"));
+    WindowTest::CaptionLog log(rollWindow()->control<CaptionLabel>("lblMorale"));
     if (refused)
         m_messages->expect(QMessageBox::Ok);
     retype(keys);
     QCOMPARE(log.captions, mirrored);
     QCOMPARE(rating()->text(), text);
     QCOMPARE(mirror(), text);
-    QCOMPARE(m_messages->texts(), refused ? list("Must be between 0 - 20") : QStringList{});
+    QCOMPARE(m_messages->texts(), refused ? textList("Must be between 0 - 20") : QStringList{});
     if (refused) {
         const MessageRequest& request = m_messages->requests().constFirst();
         QCOMPARE(request.title, QStringLiteral("Wyrmhold"));
@@ -221,13 +200,13 @@ void TestMoraleRating::closingWithRatingThatIsNoNumber_data()
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("text");
     QTest::newRow("Ok with an empty box") << "ok"
-                                          << "" << list("Must be between 0 - 20") << "10";
+                                          << "" << textList("Must be between 0 - 20") << "10";
     QTest::newRow("Ok with a lone minus") << "ok"
-                                          << "-" << list("Must be between 0 - 20") << "10";
+                                          << "-" << textList("Must be between 0 - 20") << "10";
     QTest::newRow("Escape with letters") << "escape"
-                                         << "x" << list("Must be between 0 - 20") << "10";
+                                         << "x" << textList("Must be between 0 - 20") << "10";
     QTest::newRow("window close with letters") << "close"
-                                               << "x" << list("Must be between 0 - 20") << "10";
+                                               << "x" << textList("Must be between 0 - 20") << "10";
     QTest::newRow("Ok with a rating") << "ok"
                                       << "7" << QStringList{} << "7";
     QTest::newRow("Escape with a rating") << "escape"

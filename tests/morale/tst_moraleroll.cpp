@@ -1,5 +1,6 @@
 #include "MessageBoxSpy.h"
 #include "ScriptedRandom.h"
+#include "TextLiterals.h"
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
@@ -13,16 +14,6 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QTest>
-
-namespace
-{
-// A list of texts written as one, separated by "|".
-QStringList list(const char* texts)
-{
-    return QString::fromUtf8(texts).split(QLatin1Char('|'));
-}
-
-} // namespace
 
 class TestMoraleRoll : public QObject
 {
@@ -93,7 +84,7 @@ void TestMoraleRoll::designedCaptionsAndTabOrder()
     QCOMPARE(roll->control<CaptionLabel>("lblSuc")->accessibleName(), QStringLiteral("Suceeded"));
 
     // Screen order differs: the roll comes second when tabbing.
-    QCOMPARE(WindowTest::tabOrder(roll->control<QWidget>("abMorale"), 5), list("abMorale|abRoll|abSituation|abClose|abMorale"));
+    QCOMPARE(WindowTest::tabOrder(roll->control<QWidget>("abMorale"), 5), textList("abMorale|abRoll|abSituation|abClose|abMorale"));
 }
 
 void TestMoraleRoll::rollWithInitialEntries_data()
@@ -132,14 +123,14 @@ void TestMoraleRoll::rollUsesKeptEntries_data()
     QTest::addColumn<int>("roll");
     QTest::addColumn<QString>("result");
     QTest::newRow("rating 20, highest roll") << "20" << QStringList{} << 20 << "True";
-    QTest::newRow("rating 20 with a bonus") << "20" << list("s2") << 20 << "True";
-    QTest::newRow("rating 0 with a bonus of 1, lowest roll") << "0" << list("s2") << 2 << "False";
+    QTest::newRow("rating 20 with a bonus") << "20" << textList("s2") << 20 << "True";
+    QTest::newRow("rating 0 with a bonus of 1, lowest roll") << "0" << textList("s2") << 2 << "False";
     QTest::newRow("rating 0, lowest roll") << "0" << QStringList{} << 2 << "False";
     QTest::newRow("12.5 counts as 12: roll 12") << "12.5" << QStringList{} << 12 << "True";
     QTest::newRow("12.5 counts as 12: roll 13") << "12.5" << QStringList{} << 13 << "False";
-    QTest::newRow("penalty lowers the target to 10: roll 10") << "18" << list("s24") << 10 << "True";
-    QTest::newRow("penalty lowers the target to 10: roll 11") << "18" << list("s24") << 11 << "False";
-    QTest::newRow("bonuses raise 15 to 19") << "15" << list("s5") << 19 << "True";
+    QTest::newRow("penalty lowers the target to 10: roll 10") << "18" << textList("s24") << 10 << "True";
+    QTest::newRow("penalty lowers the target to 10: roll 11") << "18" << textList("s24") << 11 << "False";
+    QTest::newRow("bonuses raise 15 to 19") << "15" << textList("s5") << 19 << "True";
 }
 
 void TestMoraleRoll::rollUsesKeptEntries()
@@ -322,7 +313,7 @@ void TestMoraleRoll::wholeCheckFromTheMainMenu()
 
     QVERIFY(nested);
     // 15 - 8: a 7 succeeds, an 8 fails.
-    QCOMPARE(results, list("True|False"));
+    QCOMPARE(results, textList("True|False"));
     FormRegistry& registry = FormRegistry::instance();
     QVERIFY(!registry.loaded(QStringLiteral("frmMoraleRoll")));
     QVERIFY(registry.loaded(QStringLiteral("frmMorale")));
@@ -331,7 +322,7 @@ void TestMoraleRoll::wholeCheckFromTheMainMenu()
     // The exit unloads the windows that kept the entries.
     m_messages->expect(QMessageBox::Yes);
     menu.abExit_Click();
-    QCOMPARE(m_messages->texts(), list("Are you sure?"));
+    QCOMPARE(m_messages->texts(), textList("Are you sure?"));
     m_messages->clear();
     QVERIFY(registry.loadedNames().isEmpty());
 }

@@ -1,4 +1,5 @@
 #include "MessageBoxSpy.h"
+#include "TextLiterals.h"
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
@@ -12,26 +13,8 @@
 
 namespace
 {
-// A list of texts written as one, separated by "|".
-QStringList list(const char* texts)
-{
-    return QString::fromUtf8(texts).split(QLatin1Char('|'));
-}
-
-// Every caption a label was given, in order.
-struct CaptionLog
-{
-    QObject guard;
-    QStringList captions;
-    explicit CaptionLog(CaptionLabel* label)
-    {
-        QObject::connect(label, &CaptionLabel::captionChanged, &guard,
-                         [this](const QString& caption) { captions << caption; });
-    }
-};
-
-const QStringList kPositive = list("s2|s5|s6|s11|s12|s13|s14|s15|s19|s23|s25");
-const QStringList kNegative = list("s1|s3|s4|s7|s8|s9|s10|s16|s17|s18|s20|s21|s22|s24");
+const QStringList kPositive = textList("s2|s5|s6|s11|s12|s13|s14|s15|s19|s23|s25");
+const QStringList kNegative = textList("s1|s3|s4|s7|s8|s9|s10|s16|s17|s18|s20|s21|s22|s24");
 
 } // namespace
 
@@ -88,10 +71,10 @@ void TestSituation::designedStateAndTabOrder()
     QCOMPARE(total(), QStringLiteral("0"));
     QCOMPARE(box(QStringLiteral("s24"))->accessibleName(), QStringLiteral("Unable to affect oppeonet***"));
 
-    QStringList expected = list("s1");
+    QStringList expected = textList("s1");
     for (int i = 6; i <= 25; ++i)
         expected << QStringLiteral("s%1").arg(i);
-    expected << list("s2|s3|s4|s5|abOk|apUncheck|s1");
+    expected << textList("s2|s3|s4|s5|abOk|apUncheck|s1");
     QCOMPARE(WindowTest::tabOrder(box(QStringLiteral("s1")), expected.size()), expected);
     const QList<QCheckBox*> boxes = sheet()->findChildren<QCheckBox*>();
     QCOMPARE(boxes.size(), 25);
@@ -103,13 +86,13 @@ void TestSituation::tickedBoxesAddUp_data()
 {
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QStringList>("totals");
-    QTest::newRow("s2 alone is a bonus") << list("s2") << list("1");
-    QTest::newRow("s24 alone") << list("s24") << list("-8");
-    QTest::newRow("s1 and s5") << list("s1|s5") << list("-6|-2");
-    QTest::newRow("all positive") << kPositive << list("1|5|6|7|9|12|15|16|18|20|22");
-    QTest::newRow("all negative") << kNegative << list("-6|-10|-11|-13|-15|-17|-18|-19|-20|-24|-28|-30|-34|-42");
+    QTest::newRow("s2 alone is a bonus") << textList("s2") << textList("1");
+    QTest::newRow("s24 alone") << textList("s24") << textList("-8");
+    QTest::newRow("s1 and s5") << textList("s1|s5") << textList("-6|-2");
+    QTest::newRow("all positive") << kPositive << textList("1|5|6|7|9|12|15|16|18|20|22");
+    QTest::newRow("all negative") << kNegative << textList("-6|-10|-11|-13|-15|-17|-18|-19|-20|-24|-28|-30|-34|-42");
     QTest::newRow("all twenty-five") << kPositive + kNegative
-                                     << list("1|5|6|7|9|12|15|16|18|20|22|16|12|"
+                                     << textList("1|5|6|7|9|12|15|16|18|20|22|16|12|"
                                              "11|9|7|5|4|3|2|-2|-6|-8|-12|-20");
 }
 
@@ -118,7 +101,7 @@ void TestSituation::tickedBoxesAddUp()
     QFETCH(QStringList, ticked);
     QFETCH(QStringList, totals);
     FormWindow* roll = FormRegistry::instance().load(QStringLiteral("frmMoraleRoll"));
-    CaptionLog mirror(roll->control<CaptionLabel>("lblAdj"));
+    WindowTest::CaptionLog mirror(roll->control<CaptionLabel>("lblAdj"));
     for (const QString& name : ticked)
         box(name)->click();
     // The roll window follows each step at once.
@@ -144,9 +127,9 @@ void TestSituation::uncheckAllClearsBoxByBox_data()
 {
     QTest::addColumn<QStringList>("ticked");
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("s1 and s24 via -8") << list("s24|s1") << list("-8|0");
+    QTest::newRow("s1 and s24 via -8") << textList("s24|s1") << textList("-8|0");
     QTest::newRow("nothing ticked changes nothing") << QStringList{} << QStringList{};
-    QTest::newRow("s25, s2 and s12 in name order") << list("s25|s12|s2") << list("4|2|0");
+    QTest::newRow("s25, s2 and s12 in name order") << textList("s25|s12|s2") << textList("4|2|0");
 }
 
 void TestSituation::uncheckAllClearsBoxByBox()
@@ -156,8 +139,8 @@ void TestSituation::uncheckAllClearsBoxByBox()
     FormWindow* roll = FormRegistry::instance().load(QStringLiteral("frmMoraleRoll"));
     for (const QString& name : ticked)
         box(name)->click();
-    CaptionLog mirror(roll->control<CaptionLabel>("lblAdj"));
-    CaptionLog sum(sheet()->control<CaptionLabel>("lblMod"));
+    WindowTest::CaptionLog mirror(roll->control<CaptionLabel>("lblAdj"));
+    WindowTest::CaptionLog sum(sheet()->control<CaptionLabel>("lblMod"));
     sheet()->control<AniPushButton>("apUncheck")->click();
     QCOMPARE(sum.captions, steps);
     QCOMPARE(mirror.captions, steps);
@@ -217,7 +200,7 @@ void TestSituation::hideAndShowAgainKeepsTicksTotalAndPlace()
     });
     registry.showModal(QStringLiteral("frmSituation"));
     QCOMPARE(shownAt, movedTo);
-    QCOMPARE(checked, (list("s14|s20")));
+    QCOMPARE(checked, (textList("s14|s20")));
     QCOMPARE(shownTotal, QStringLiteral("-1"));
 }
 
