@@ -3,6 +3,7 @@
 #include "app/CaptionLabel.h"
 #include "app/FormRegistry.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
@@ -13,6 +14,43 @@
 
 namespace WindowTest
 {
+/// The ways a user closes a window.
+enum class CloseWay
+{
+    Button,        // a click on its closing button
+    AccessKey,     // Alt and the closing button's access key
+    Escape,        // the Escape key
+    WindowManager, // the window manager's close
+};
+
+/// Closes `window` by `way`; `button` names its closing button. False when
+/// the window could not be made active for its access key.
+inline bool closeBy(QWidget* window, CloseWay way, const char* button)
+{
+    auto* closer = window->findChild<QAbstractButton*>(QString::fromUtf8(button));
+    switch (way) {
+    case CloseWay::Button:
+        QTest::mouseClick(closer, Qt::LeftButton);
+        break;
+    case CloseWay::AccessKey: {
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return false;
+        const QString caption = closer->text();
+        const QChar key = caption.at(caption.indexOf(QLatin1Char('&')) + 1).toLower();
+        QTest::keyClick(window, key.toLatin1(), Qt::AltModifier);
+        break;
+    }
+    case CloseWay::Escape:
+        QTest::keyClick(window, Qt::Key_Escape);
+        break;
+    case CloseWay::WindowManager:
+        window->close();
+        break;
+    }
+    return true;
+}
+
 /// Runs `action` on the modal window that comes up next (a real exec()),
 /// looking for it every 10 ms for up to five seconds.
 inline void onNextModal(std::function<void(QWidget*)> action, int attempts = 500)
@@ -74,3 +112,5 @@ inline QWidgetList visibleTopLevels()
     return visible;
 }
 } // namespace WindowTest
+
+Q_DECLARE_METATYPE(WindowTest::CloseWay)

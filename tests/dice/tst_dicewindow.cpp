@@ -418,16 +418,17 @@ void TestDiceWindow::failureResetsAfterTheMessageInOrder()
 
 void TestDiceWindow::closing_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Close button") << "apClose";
-    QTest::newRow("Alt+C") << "alt+c";
-    QTest::newRow("Escape") << "escape";
-    QTest::newRow("window manager close") << "close";
+    using WindowTest::CloseWay;
+    QTest::addColumn<CloseWay>("how");
+    QTest::newRow("Close button") << CloseWay::Button;
+    QTest::newRow("Alt+C") << CloseWay::AccessKey;
+    QTest::newRow("Escape") << CloseWay::Escape;
+    QTest::newRow("window manager close") << CloseWay::WindowManager;
 }
 
 void TestDiceWindow::closing()
 {
-    QFETCH(QString, how);
+    QFETCH(WindowTest::CloseWay, how);
 
     FormRegistry& registry = FormRegistry::instance();
     QPointer<DiceWindow> window = openDice();
@@ -443,14 +444,7 @@ void TestDiceWindow::closing()
     }
     QVERIFY(!resultsOf(window).constFirst().isEmpty());
 
-    if (how == QLatin1String("apClose"))
-        QTest::mouseClick(child<AniPushButton>(window, QStringLiteral("apClose")), Qt::LeftButton);
-    else if (how == QLatin1String("alt+c"))
-        QTest::keyClick(window, Qt::Key_C, Qt::AltModifier);
-    else if (how == QLatin1String("escape"))
-        QTest::keyClick(window, Qt::Key_Escape);
-    else
-        window->close();
+    QVERIFY(WindowTest::closeBy(window, how, "apClose"));
     // An access key clicks the button after its short press animation.
     QTRY_VERIFY(!registry.loaded(QStringLiteral("frmDice")));
     QVERIFY(!window || !window->isVisible());

@@ -195,27 +195,28 @@ void TestMoraleRating::categoryAndTypingTogether()
 
 void TestMoraleRating::closingWithRatingThatIsNoNumber_data()
 {
-    QTest::addColumn<QString>("how");
+    using WindowTest::CloseWay;
+    QTest::addColumn<CloseWay>("how");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Ok with an empty box") << "ok"
+    QTest::newRow("Ok with an empty box") << CloseWay::Button
                                           << "" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("Ok with a lone minus") << "ok"
+    QTest::newRow("Ok with a lone minus") << CloseWay::Button
                                           << "-" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("Escape with letters") << "escape"
+    QTest::newRow("Escape with letters") << CloseWay::Escape
                                          << "x" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("window close with letters") << "close"
+    QTest::newRow("window close with letters") << CloseWay::WindowManager
                                                << "x" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("Ok with a rating") << "ok"
+    QTest::newRow("Ok with a rating") << CloseWay::Button
                                       << "7" << QStringList{} << "7";
-    QTest::newRow("Escape with a rating") << "escape"
+    QTest::newRow("Escape with a rating") << CloseWay::Escape
                                           << "12.5" << QStringList{} << "12.5";
 }
 
 void TestMoraleRating::closingWithRatingThatIsNoNumber()
 {
-    QFETCH(QString, how);
+    QFETCH(WindowTest::CloseWay, how);
     QFETCH(QString, typed);
     QFETCH(QStringList, messages);
     QFETCH(QString, text);
@@ -225,12 +226,7 @@ void TestMoraleRating::closingWithRatingThatIsNoNumber()
     retype(typed);
     for (qsizetype i = 0; i < messages.size(); ++i)
         m_messages->expect(QMessageBox::Ok);
-    if (how == QLatin1String("ok"))
-        window->control<AniPushButton>("abOk")->click();
-    else if (how == QLatin1String("escape"))
-        QTest::keyClick(window, Qt::Key_Escape);
-    else
-        window->close();
+    QVERIFY(WindowTest::closeBy(window, how, "abOk"));
     QCOMPARE(m_messages->texts(), messages);
     QCOMPARE(rating()->text(), text);
     QCOMPARE(mirror(), text);

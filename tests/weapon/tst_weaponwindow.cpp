@@ -226,16 +226,17 @@ void TestWeaponWindow::generateShowsTheReport()
 
 void TestWeaponWindow::leavingTheReportResetsTheSlots_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Close button") << "button";
-    QTest::newRow("Alt+L") << "access key";
-    QTest::newRow("Escape") << "escape";
-    QTest::newRow("window manager") << "close event";
+    using WindowTest::CloseWay;
+    QTest::addColumn<CloseWay>("how");
+    QTest::newRow("Close button") << CloseWay::Button;
+    QTest::newRow("Alt+L") << CloseWay::AccessKey;
+    QTest::newRow("Escape") << CloseWay::Escape;
+    QTest::newRow("window manager") << CloseWay::WindowManager;
 }
 
 void TestWeaponWindow::leavingTheReportResetsTheSlots()
 {
-    QFETCH(QString, how);
+    QFETCH(WindowTest::CloseWay, how);
     ScriptedRandom random(richWeapon());
     WeaponWindow* window = openWeapon();
 
@@ -243,22 +244,10 @@ void TestWeaponWindow::leavingTheReportResetsTheSlots()
     generate(window, [&](PrintWindow* print) {
         if (!print)
             return;
-        if (how == "button"_q) {
-            QTest::mouseClick(print->control<AniPushButton>("cmdClose"), Qt::LeftButton);
-        } else if (how == "access key"_q) {
-            print->activateWindow();
-            if (QTest::qWaitForWindowActive(print)) {
-                QTest::keyClick(print, Qt::Key_L, Qt::AltModifier);
-                // An access key clicks its button after the button's short press animation.
-                const bool unloaded =
-                    QTest::qWaitFor([] { return !FormRegistry::instance().loaded("frmPrint"_q); }, 2000);
-                Q_UNUSED(unloaded); // checked below through stillLoaded
-            }
-        } else if (how == "escape"_q) {
-            QTest::keyClick(print, Qt::Key_Escape);
-        } else {
-            print->close();
-        }
+        WindowTest::closeBy(print, how, "cmdClose");
+        // An access key clicks its button after the button's short press animation.
+        const bool unloaded = QTest::qWaitFor([] { return !FormRegistry::instance().loaded("frmPrint"_q); }, 2000);
+        Q_UNUSED(unloaded); // checked below through stillLoaded
         stillLoaded = FormRegistry::instance().loaded("frmPrint"_q) != nullptr;
     });
 
@@ -413,27 +402,20 @@ void TestWeaponWindow::reportWindowKeyboard()
 
 void TestWeaponWindow::closeUnloadsTheGenerator_data()
 {
-    QTest::addColumn<QString>("how");
-    QTest::newRow("Close button") << "button";
-    QTest::newRow("Alt+L") << "access key";
-    QTest::newRow("Escape") << "escape";
+    using WindowTest::CloseWay;
+    QTest::addColumn<CloseWay>("how");
+    QTest::newRow("Close button") << CloseWay::Button;
+    QTest::newRow("Alt+L") << CloseWay::AccessKey;
+    QTest::newRow("Escape") << CloseWay::Escape;
 }
 
 void TestWeaponWindow::closeUnloadsTheGenerator()
 {
-    QFETCH(QString, how);
+    QFETCH(WindowTest::CloseWay, how);
     WeaponWindow* window = openWeapon();
     QTest::keyClicks(window->control<QLineEdit>("txtName"), "Brand"_q);
     window->control<QCheckBox>("chkType")->setChecked(true);
-    if (how == "button"_q) {
-        QTest::mouseClick(window->control<AniPushButton>("cmdClose"), Qt::LeftButton);
-    } else if (how == "access key"_q) {
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
-        QTest::keyClick(window, Qt::Key_L, Qt::AltModifier);
-    } else {
-        QTest::keyClick(window, Qt::Key_Escape);
-    }
+    QVERIFY(WindowTest::closeBy(window, how, "cmdClose"));
     // An access key clicks its button after the button's short press animation.
     QTRY_VERIFY(!FormRegistry::instance().loaded("frmWeapon"_q));
     WindowTest::flushDeletes();
