@@ -117,6 +117,8 @@ void TestConversions::parseReal_data()
     QTest::newRow("400 digits") << QStringLiteral("9").repeated(400) << Outcome::Overflow << 0.0;
     QTest::newRow("400 digits after the point") << QStringLiteral("0.") + QStringLiteral("1").repeated(400)
                                                 << Outcome::Value << 0.1111111111111111;
+    QTest::newRow("fraction too small for a real reads as zero")
+        << QStringLiteral("0.") + QStringLiteral("0").repeated(400) + QStringLiteral("1") << Outcome::Value << 0.0;
 }
 
 void TestConversions::parseReal()
