@@ -95,8 +95,11 @@ QWidget* makeCombo(const ControlSpec& spec, QWidget* parent, bool editable)
     combo->setEditable(editable);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setPalette(QGuiApplication::palette());
-    if (editable)
+    if (editable) {
+        // Typed text is taken as typed: completing "1" to a listed "10" would change the entry under the user.
+        combo->setCompleter(nullptr);
         combo->setEditText(QString::fromUtf8(spec.caption));
+    }
     else
         combo->setCurrentIndex(-1);
     return combo;

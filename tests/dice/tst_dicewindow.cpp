@@ -302,6 +302,13 @@ void TestDiceWindow::rolls_data()
     QTest::newRow("typed 3 sides, 2 shown")
         << Entries{QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("0"), QStringLiteral("0")} << 1
         << QList<float>(12, top) << twelve({QStringLiteral("3"), QStringLiteral("3")});
+    // Typed sides that begin a listed size are taken as typed, not completed to it.
+    QTest::newRow("typed 1 side, a prefix of 10 and 100")
+        << Entries{QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("0")} << -1
+        << QList<float>(12, top) << cycled({QStringLiteral("3")});
+    QTest::newRow("typed 2 sides, a prefix of 20")
+        << Entries{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("0")} << 0
+        << QList<float>(12, top) << twelve({QStringLiteral("2")});
     QTest::newRow("2d6 +1 -0.5 per die, 4 shown")
         << Entries{QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("0.5")} << 3
         << QList<float>(12, 0.0f) << twelve(cycled({QStringLiteral("3")}, 4));
