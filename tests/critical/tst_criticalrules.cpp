@@ -4,6 +4,7 @@
 
 #include "ScriptedRandom.h"
 
+#include <QFile>
 #include <QList>
 #include <QSet>
 #include <QTest>
@@ -115,6 +116,7 @@ private slots:
     void quotedEntries_data();
     void quotedEntries();
     void wholeTable();
+    void goldenGrids();
     void textShape();
     void outsideRange();
 };
@@ -476,6 +478,56 @@ void TestCriticalRules::wholeTable()
                 QVERIFY2(cell.weapon == WeaponType::Blunt,
                          qPrintable(QStringLiteral("entry %1 in %2").arg(entry).arg(cell.name)));
     }
+}
+
+void TestCriticalRules::goldenGrids()
+{
+    // The grids as designed, cell by cell: a swap of two cells of one table keeps
+    // every count and sharing rule of wholeTable intact, but not this.
+    QFile file(QStringLiteral(CRITICAL_TEST_DATA "/grids.tsv"));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    const std::array<Integer, 11> columnLowest = {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    std::map<QString, Table> byName;
+    for (const Table& table : allTables())
+        byName.emplace(table.name, table);
+    QSet<QString> seen;
+    bool header = true;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 13);
+        const QString name = fields.at(0);
+        QVERIFY2(byName.contains(name), qPrintable(name));
+        QVERIFY2(!seen.contains(name), qPrintable(name));
+        seen.insert(name);
+        const Table& table = byName.at(name);
+        const QStringList span = fields.at(1).split(QLatin1Char('-'));
+        const Integer first = static_cast<Integer>(span.first().toInt());
+        const Integer last = static_cast<Integer>(span.last().toInt());
+        QCOMPARE(first, table.location);
+        for (std::size_t column = 0; column < columnLowest.size(); ++column) {
+            bool ok = false;
+            const int expected = fields.at(qsizetype(column) + 2).toInt(&ok);
+            QVERIFY(ok);
+            const Integer highest = column + 1 < columnLowest.size() ? Integer(columnLowest[column + 1] - 1) : Integer{16};
+            for (Integer location = first; location <= last; ++location)
+                for (Integer severity = columnLowest[column]; severity <= highest; ++severity)
+                    QVERIFY2(effectEntry(table.weapon, table.target, location, severity) == expected,
+                             qPrintable(QStringLiteral("%1 location %2 severity %3: expected entry %4, got %5")
+                                            .arg(name)
+                                            .arg(location)
+                                            .arg(severity)
+                                            .arg(expected)
+                                            .arg(effectEntry(table.weapon, table.target, location, severity))));
+        }
+    }
+    QCOMPARE(seen.size(), 45);
 }
 
 void TestCriticalRules::textShape()
