@@ -87,9 +87,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*  44 */ "Face slashed, -2 to attacks for 1d3 rounds, major bleeding, stunned 1 round",
     /*  45 */ "Ear severed, permanent loss of 1 Cha, -2 to attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
     /*  46 */ "Eye destroyed, -4 to attacks until healed, major bleeding, stunned 1d3 rounds",
-    /*  47 */ "Jaw split, cannot speak or cast spells, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds",
-    /*  48 */ "Throat cut, cannot speak, severe bleeding, unconscious and dies in 1d6 rounds unless the bleeding is"
-              " stopped",
+    /*  47 */ "Jaw and tongue wounded, cannot speak or cast spells, -4 to attacks until healed, severe bleeding,"
+              " stunned 1d4 rounds",
+    /*  48 */ "Throat cut, cannot speak, severe bleeding, unconscious and dies in 1d6 rounds unless healed",
     /*  49 */ "Wound reaches the brain, severe bleeding, unconscious and dies in 1d3 rounds unless healed",
     /*  50 */ "Head destroyed, victim killed",
     /*  51 */ "Head destroyed, victim killed with tripple damage dice",
