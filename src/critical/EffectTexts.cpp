@@ -200,7 +200,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /* 133 */ "Throat pierced, cannot speak, severe bleeding, unconscious and dies in 1d6 rounds unless healed",
     /* 134 */ "Leg or wing pierced, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
     /* 135 */ "Leg or wing pierced through, 1/3 move, fliers grounded, -2 to attacks for 1d4 rounds, major bleeding",
-    /* 136 */ "Leg or wing bone broken, 1/4 move, fliers grounded, -2 to attacks until healed, severe bleeding",
+    /* 136 */ "Leg or wing bone broken, 1/4 move, fliers grounded, -2 to attacks until healed, severe bleeding,"
+              " stunned 1 round",
     /* 137 */ "Knee or wing joint destroyed, no move, fliers grounded, -4 to attacks until healed, severe bleeding,"
               " stunned 1 round",
     /* 138 */ "Leg or wing destroyed, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
@@ -240,14 +241,14 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " healed with tripple damage dice",
     /* 162 */ "Tail pierced, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds, minor"
               " bleeding, stunned 1 round",
-    /* 163 */ "Tail run through, snakelike or fishlike creatures 1/2 move, -4 to tail attacks until healed, major"
-              " bleeding",
+    /* 163 */ "Tail run through, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, major"
+              " bleeding, stunned 1 round",
     /* 164 */ "Tail bones broken, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
               " bleeding, stunned 1d3 rounds",
-    /* 165 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
-              " bleeding, save vs. death or retreat",
-    /* 166 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
-              " bleeding, save vs. death or retreat with tripple damage dice",
+    /* 165 */ "Tail spine destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d4 rounds",
+    /* 166 */ "Tail spine destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d4 rounds with tripple damage dice",
     /* 167 */ "Scales or hide pierced, 2/3 move, minor bleeding",
     /* 168 */ "Abdomen pierced, 2/3 move, -2 to attacks for 1d4 rounds, major bleeding",
     /* 169 */ "Hide pierced deeply, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding, stunned 1 round",
@@ -335,7 +336,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " healed with tripple damage dice",
     /* 234 */ "Tail bruised, -2 to tail attacks for 1 round",
     /* 235 */ "Tail struck hard, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds",
-    /* 236 */ "Tail bones cracked, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds",
+    /* 236 */ "Tail bones cracked, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, stunned"
+              " 1 round",
     /* 237 */ "Tail broken, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, minor internal"
               " bleeding, stunned 1 round",
     /* 238 */ "Tail crushed, snakelike or fishlike creatures no move, no tail attacks until healed, major internal"
@@ -344,8 +346,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " bleeding, stunned 1d4 rounds with tripple damage dice",
     /* 240 */ "Flank bruised, 2/3 move, -2 to attacks for 1d4 rounds, stunned 1 round",
     /* 241 */ "Ribs cracked, 1/2 move, -2 to attacks for 1d4 rounds, minor internal bleeding, stunned 1 round",
-    /* 242 */ "Belly struck hard, 1/3 move, -2 to attacks until healed, major internal bleeding, save vs. death or"
-              " retreat",
+    /* 242 */ "Belly struck hard, 1/3 move, -2 to attacks until healed, major internal bleeding, stunned 1 round,"
+              " save vs. death or retreat",
     /* 243 */ "Organs ruptured, no move, severe internal bleeding, reduced to 0 hit points and unconscious until"
               " healed",
     /* 244 */ "Shoulder bruised, 2/3 move, -2 to bite attacks for 1d4 rounds, stunned 1d4 rounds",
@@ -366,7 +368,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /* 257 */ "Leg, claw or wing bruised, 2/3 move, -2 to claw attacks for 1d3 rounds",
     /* 258 */ "Claw or wing bone cracked, 2/3 move, fliers grounded, -2 to claw attacks for 1d4 rounds",
     /* 259 */ "Leg or wing bone split, 1/2 move, fliers grounded, -2 to attacks for 1d4 rounds, stunned 1 round",
-    /* 260 */ "Knee or wing joint broken, 1/3 move, fliers grounded, -2 to attacks until healed, knocked down",
+    /* 260 */ "Knee or wing joint broken, 1/3 move, fliers grounded, -2 to attacks until healed, knocked down,"
+              " stunned 1 round",
     /* 261 */ "Leg or wing shattered, 1/4 move, fliers grounded, -2 to attacks until healed, stunned 1d3 rounds",
     /* 262 */ "Hip or wing root crushed, no move, fliers grounded, -4 to attacks until healed, major internal"
               " bleeding, stunned 1d4 rounds",
