@@ -594,7 +594,8 @@ void TestCriticalRules::goldenGrids()
             bool ok = false;
             const int expected = fields.at(qsizetype(column) + 2).toInt(&ok);
             QVERIFY(ok);
-            const Integer highest = column + 1 < columnLowest.size() ? Integer(columnLowest[column + 1] - 1) : Integer{16};
+            const Integer highest =
+                column + 1 < columnLowest.size() ? Integer(columnLowest[column + 1] - 1) : Integer{16};
             for (Integer location = first; location <= last; ++location)
                 for (Integer severity = columnLowest[column]; severity <= highest; ++severity)
                     QVERIFY2(effectEntry(table.weapon, table.target, location, severity) == expected,
@@ -616,7 +617,8 @@ void TestCriticalRules::effectTextStyle()
     for (const Table& table : allTables())
         for (Integer low : table.bandLowest)
             cellsOf[effectEntry(table.weapon, table.target, table.location, low)].push_back(
-                {table.name + QString::number(low), table.weapon, weaponLetter(table.weapon) + targetLetter(table.target)});
+                {table.name + QString::number(low), table.weapon,
+                 weaponLetter(table.weapon) + targetLetter(table.target)});
 
     const QRegularExpression bleeding(QStringLiteral("bleeding"));
     const QRegularExpression gradedBleeding(QStringLiteral("\\b(minor|major|severe) (internal )?bleeding"));
@@ -635,8 +637,10 @@ void TestCriticalRules::effectTextStyle()
     const std::map<WeaponType, QRegularExpression> foreignWords = {
         {WeaponType::Slashing, QRegularExpression(QStringLiteral("pierc|broken|break|shatter|crush|internal"),
                                                   QRegularExpression::CaseInsensitiveOption)},
-        {WeaponType::Piercing, QRegularExpression(QStringLiteral("slash|\\bcut\\b|\\bsever(ed|s)?\\b|split|laid open|opened|shatter|crush|internal"),
-                                                  QRegularExpression::CaseInsensitiveOption)},
+        {WeaponType::Piercing,
+         QRegularExpression(
+             QStringLiteral("slash|\\bcut\\b|\\bsever(ed|s)?\\b|split|laid open|opened|shatter|crush|internal"),
+             QRegularExpression::CaseInsensitiveOption)},
         {WeaponType::Blunt, QRegularExpression(QStringLiteral("slash|\\bcut\\b|\\bsever(ed|s)?\\b|pierc"),
                                                QRegularExpression::CaseInsensitiveOption)},
     };
@@ -644,25 +648,28 @@ void TestCriticalRules::effectTextStyle()
     for (const auto& [entry, cells] : cellsOf) {
         const QString text = effectText(entry);
         const auto where = [&](const QString& rule) {
-            return qPrintable(QStringLiteral("entry %1 (%2): %3: %4").arg(entry).arg(cells.front().name, rule, text));
+            return QStringLiteral("entry %1 (%2): %3: %4").arg(entry).arg(cells.front().name, rule, text).toUtf8();
         };
-        QVERIFY2(text.count(bleeding) == text.count(gradedBleeding), where(QStringLiteral("ungraded bleeding")));
-        QVERIFY2(!text.contains(openUnconscious), where(QStringLiteral("unconscious for no stated time")));
-        QVERIFY2(!text.contains(openStun), where(QStringLiteral("stun with no duration")));
+        QVERIFY2(text.count(bleeding) == text.count(gradedBleeding),
+                 where(QStringLiteral("ungraded bleeding")).constData());
+        QVERIFY2(!text.contains(openUnconscious), where(QStringLiteral("unconscious for no stated time")).constData());
+        QVERIFY2(!text.contains(openStun), where(QStringLiteral("stun with no duration")).constData());
         QString rest = text;
         rest.remove(penalty).remove(lostAttacks);
         QVERIFY2(!rest.contains(QStringLiteral("attack")) && !rest.contains(QRegularExpression(QStringLiteral("-\\d"))),
-                 where(QStringLiteral("penalty not in the form \"-N to attacks for D rounds\"")));
-        QVERIFY2(!text.contains(flight), where(QStringLiteral("a grounded flier is \"fliers grounded\"")));
+                 where(QStringLiteral("penalty not in the form \"-N to attacks for D rounds\"")).constData());
+        QVERIFY2(!text.contains(flight),
+                 where(QStringLiteral("a grounded flier is \"fliers grounded\"")).constData());
         if (text.contains(snakeOrFish))
             QVERIFY2(text.contains(QStringLiteral("snakelike or fishlike creatures ")),
-                     where(QStringLiteral("snakelike and fishlike creatures go by one name")));
+                     where(QStringLiteral("snakelike and fishlike creatures go by one name")).constData());
         for (const Cell& cell : cells) {
             const auto inCell = [&](const QString& rule) { return where(rule + QStringLiteral(" in ") + cell.name); };
             if (!cell.group.endsWith(QLatin1Char('H')))
-                QVERIFY2(!text.contains(armor), inCell(QStringLiteral("armour wording for a beast")));
+                QVERIFY2(!text.contains(armor), inCell(QStringLiteral("armour wording for a beast")).constData());
             if (entry != 1)
-                QVERIFY2(!text.contains(foreignWords.at(cell.weapon)), inCell(QStringLiteral("wound of another weapon type")));
+                QVERIFY2(!text.contains(foreignWords.at(cell.weapon)),
+                         inCell(QStringLiteral("wound of another weapon type")).constData());
         }
     }
 }
