@@ -5,309 +5,405 @@
 namespace
 {
 // The effect texts of critical hits, by number; the effect tables refer to them.
+//
+// How an effect text is written, so that a referee can apply it at a glance:
+// - One line of clauses joined by commas, in this order: the wound (what is struck
+//   and how, with any lasting loss such as "arm useless" or "permanent loss of 1 Int"),
+//   movement, attacks (penalties, lost attacks, weapon or shield dropped), the bleeding
+//   grade, knockdown, stun or unconsciousness with its duration, the save, and last
+//   0 hit points or death.
+// - Bleeding is always graded: "minor bleeding", "major bleeding", "severe bleeding";
+//   blunt hits grade it the same way as "minor internal bleeding" and so on.
+// - Movement: "2/3 move", "1/2 move", "1/3 move", "1/4 move" or "no move". In the
+//   leg-or-wing tables a wing hit that stops flight says "fliers grounded"; once a
+//   band grounds fliers, every higher band does too, up to 0 hit points or death.
+// - Tails: the movement of snakelike and fishlike creatures is given as
+//   "snakelike or fishlike creatures 1/2 move"; other creatures only lose tail attacks.
+// - Penalties name their target and their duration: "-2 to attacks for 1d4 rounds",
+//   "-4 to bite attacks until healed"; lost attacks likewise: "no tail attacks for
+//   1d4 rounds", "no gaze attacks until healed".
+// - "stunned 1 round", "stunned 1d3 rounds"; "unconscious 1d6 rounds", "unconscious
+//   until healed", or, for a dying target, "unconscious and dies in 1d6 rounds unless
+//   healed". "reduced to 0 hit points" comes with "unconscious until healed".
+// - Armour: only texts shown for humanoids alone speak of armour, helm or gauntlet,
+//   and only as a last clause "; if no armor, also ...", which adds to what every
+//   target suffers. Everything before it holds for an armoured target as well, and
+//   is already no milder than the band below. Animals and monsters wear none.
+// - A text shared by slashing and piercing tables names a wound both can make
+//   ("wounded", "destroyed"), not "slashed", "cut", "pierced" or "broken".
+// - Within a table, no band reads milder than the band below it: movement, bleeding
+//   and stun never ease as the severity rises, and the top band is the severity-12
+//   text "with tripple damage dice".
 // clang-format off
 constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*   1 */ "No unusual effect",
     /*   2 */ "Leg struck, minor bleeding",
-    /*   3 */ "Leg grazed, 2/3 move, minor bleeding",
-    /*   4 */ "Thigh gashed, 2/3 move, minor bleeding; -2 to attacks for 1 round",
+    /*   3 */ "Leg gashed, 2/3 move, minor bleeding",
+    /*   4 */ "Thigh gashed, 2/3 move, -2 to attacks for 1 round, major bleeding",
     /*   5 */ "Armor damaged; leg injured if target has no leg armor, 1/2 move, major bleeding",
-    /*   6 */ "Knee slashed, 1/2 move, major bleeding, -2 to attacks; victim falls if no leg armor",
-    /*   7 */ "Hamstring cut, 1/3 move, major bleeding, victim falls and is stunned 1 round",
-    /*   8 */ "Leg severed at the knee, no move, severe bleeding, victim falls and drops weapon",
-    /*   9 */ "Leg severed at the thigh, no move, severe bleeding, stunned 1d4 rounds",
-    /*  10 */ "Leg severed at the hip, no move, severe bleeding, victim unconscious and reduced to 0 hit points",
-    /*  11 */ "Leg severed at the hip, no move, severe bleeding, victim unconscious and reduced to 0 hit points, with"
-              " tripple damage dice",
+    /*   6 */ "Knee slashed, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding, knocked down",
+    /*   7 */ "Hamstring cut, 1/3 move, -2 to attacks until healed, severe bleeding, knocked down",
+    /*   8 */ "Leg severed at the knee, no move, weapon dropped, severe bleeding, knocked down, stunned 1d3 rounds",
+    /*   9 */ "Leg severed at the thigh, no move, weapon dropped, severe bleeding, unconscious 1d6 rounds",
+    /*  10 */ "Leg severed at the hip, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /*  11 */ "Leg severed at the hip, no move, severe bleeding, reduced to 0 hit points and unconscious until"
+              " healed, with tripple damage dice",
     /*  12 */ "Abdomen grazed, minor bleeding",
-    /*  13 */ "Belly cut, minor bleeding, -2 to attacks for 1 round",
-    /*  14 */ "Armor damaged; abdomen cut if no body armor, major bleeding",
-    /*  15 */ "Abdomen wounded, major bleeding, 2/3 move, -2 to attacks",
-    /*  16 */ "Abdomen badly wounded, major bleeding, 1/2 move, stunned 1 round",
-    /*  17 */ "Deep abdominal wound, severe bleeding, 1/2 move, -4 to attacks, stunned 1-2 rounds",
-    /*  18 */ "Belly laid open, severe bleeding, 1/4 move, no attacks until the wound is bound",
-    /*  19 */ "Abdomen gravely wounded, severe bleeding, no move, victim reduced to 0 hit points",
+    /*  13 */ "Belly cut, -2 to attacks for 1 round, minor bleeding",
+    /*  14 */ "Belly slashed, -2 to attacks for 1d3 rounds, major bleeding; if no armor, also stunned 1 round",
+    /*  15 */ "Abdomen wounded, 2/3 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /*  16 */ "Abdomen badly wounded, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding, stunned 1 round",
+    /*  17 */ "Deep abdominal wound, 1/2 move, -4 to attacks until healed, severe bleeding, stunned 1d3 rounds",
+    /*  18 */ "Belly laid open, 1/4 move, no attacks for 1d6 rounds, severe bleeding, stunned 1d3 rounds",
+    /*  19 */ "Abdomen gravely wounded, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
     /*  20 */ "Abdomen destroyed, victim killed",
     /*  21 */ "Abdomen destroyed, victim killed with tripple damage dice",
     /*  22 */ "Torso grazed, minor bleeding",
-    /*  23 */ "Chest cut, minor bleeding, -2 to attacks for 1 round",
-    /*  24 */ "Armor damaged; chest slashed if no body armor, major bleeding, -2 to attacks",
-    /*  25 */ "Shoulder and chest slashed, major bleeding, shield dropped, stunned 1 round",
-    /*  26 */ "Ribs broken, major bleeding, -2 to attacks, stunned 1-2 rounds",
-    /*  27 */ "Collarbone cut through, arm useless, severe bleeding, weapon dropped",
-    /*  28 */ "Torso badly wounded, severe bleeding, 1/2 move, stunned 1d3 rounds",
-    /*  29 */ "Chest wound reaches the lungs, severe bleeding, no attacks, stunned 1d6 rounds",
-    /*  30 */ "Torso torn open, heart or lungs destroyed, victim killed",
-    /*  31 */ "Torso torn open, heart or lungs destroyed, victim killed with tripple damage dice",
+    /*  23 */ "Chest cut, -2 to attacks for 1 round, minor bleeding",
+    /*  24 */ "Chest slashed, -2 to attacks for 1d3 rounds, major bleeding; if no armor, also stunned 1 round",
+    /*  25 */ "Shoulder and chest slashed, shield dropped, -2 to attacks for 1d4 rounds, major bleeding, stunned 1"
+              " round",
+    /*  26 */ "Wound between the ribs, 2/3 move, -2 to attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /*  27 */ "Collarbone cut through, arm useless, 2/3 move, weapon dropped, severe bleeding, stunned 1d3 rounds",
+    /*  28 */ "Torso badly wounded, 1/2 move, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds",
+    /*  29 */ "Chest wound reaches the lungs, no move, severe bleeding, reduced to 0 hit points and unconscious until"
+              " healed",
+    /*  30 */ "Heart or lungs destroyed, victim killed",
+    /*  31 */ "Heart or lungs destroyed, victim killed with tripple damage dice",
     /*  32 */ "Arm struck, minor bleeding",
-    /*  33 */ "Arm wounded, minor bleeding, -2 to attacks for 1 round",
-    /*  34 */ "Armor damaged; arm injured if no arm armor, major bleeding, -2 to attacks",
-    /*  35 */ "Forearm slashed to the bone, major bleeding, weapon or shield dropped",
-    /*  36 */ "Hand severed if no gauntlet, else fingers cut off, severe bleeding, weapon dropped",
-    /*  37 */ "Elbow cut through, arm useless, severe bleeding, stunned 1 round",
-    /*  38 */ "Arm crippled, weapon or shield dropped, severe bleeding, -4 to attacks",
-    /*  39 */ "Arm severed at the elbow, severe bleeding, stunned 1d4 rounds",
-    /*  40 */ "Arm severed at the shoulder, severe bleeding, victim unconscious and reduced to 0 hit points",
-    /*  41 */ "Arm severed at the shoulder, severe bleeding, victim unconscious and reduced to 0 hit points with"
-              " tripple damage dice",
+    /*  33 */ "Arm wounded, -2 to attacks for 1 round, minor bleeding",
+    /*  34 */ "Arm injured, -2 to attacks for 1d4 rounds, major bleeding; if no armor, also weapon dropped",
+    /*  35 */ "Forearm slashed to the bone, weapon or shield dropped, -2 to attacks for 1d4 rounds, major bleeding",
+    /*  36 */ "Fingers cut off, weapon or shield dropped, -2 to attacks until healed, severe bleeding",
+    /*  37 */ "Elbow cut through, arm useless, weapon or shield dropped, -2 to attacks until healed, severe bleeding,"
+              " stunned 1 round",
+    /*  38 */ "Arm crippled, weapon or shield dropped, -4 to attacks until healed, severe bleeding, stunned 1d3 rounds",
+    /*  39 */ "Arm severed at the elbow, weapon or shield dropped, severe bleeding, unconscious 1d6 rounds",
+    /*  40 */ "Arm severed at the shoulder, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /*  41 */ "Arm severed at the shoulder, severe bleeding, reduced to 0 hit points and unconscious until healed"
+              " with tripple damage dice",
     /*  42 */ "Head grazed, minor bleeding",
-    /*  43 */ "Helm struck; if no helm, scalp wounded, minor bleeding, stunned 1 round",
-    /*  44 */ "Face slashed, major bleeding, -2 to attacks, stunned 1-2 rounds",
-    /*  45 */ "Ear severed, major bleeding, stunned 1d3 rounds, permanent loss of 1 Cha",
-    /*  46 */ "Eye destroyed, major bleeding, -2 to attacks, stunned 1d4 rounds",
-    /*  47 */ "Jaw broken, severe bleeding, cannot speak or cast spells, stunned 1d4 rounds",
-    /*  48 */ "Throat cut, severe bleeding, victim unconscious, death in 1d6 rounds unless the bleeding is stopped",
-    /*  49 */ "Skull split, victim reduced to 0 hit points and unconscious, permanent loss of 1d3 Int",
+    /*  43 */ "Head struck, -2 to attacks for 1 round, minor bleeding; if no helm, also stunned 1 round",
+    /*  44 */ "Face slashed, -2 to attacks for 1d3 rounds, major bleeding, stunned 1 round",
+    /*  45 */ "Ear severed, permanent loss of 1 Cha, -2 to attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /*  46 */ "Eye destroyed, -4 to attacks until healed, major bleeding, stunned 1d3 rounds",
+    /*  47 */ "Jaw and tongue wounded, cannot speak or cast spells, -4 to attacks until healed, severe bleeding,"
+              " stunned 1d4 rounds",
+    /*  48 */ "Throat cut, cannot speak, severe bleeding, unconscious and dies in 1d6 rounds unless healed",
+    /*  49 */ "Wound reaches the brain, severe bleeding, unconscious and dies in 1d3 rounds unless healed",
     /*  50 */ "Head destroyed, victim killed",
     /*  51 */ "Head destroyed, victim killed with tripple damage dice",
     /*  52 */ "Leg or wing struck, minor bleeding",
-    /*  53 */ "Leg or wing wounded, minor bleeding, 2/3 move; a flying creature must land within 1d4 rounds",
-    /*  54 */ "Leg or wing injured, major bleeding, 1/2 move; a flying creature must land",
-    /*  55 */ "Joint wounded, 1/2 move, major bleeding; a wing hit forces the creature to land at once",
-    /*  56 */ "Tendon cut, 1/3 move, major bleeding; a wing hit grounds the creature, -2 to attacks",
-    /*  57 */ "Foot or claw severed, 1/4 move, severe bleeding; a wing hit grounds the creature for good",
-    /*  58 */ "Leg or wing cut to the bone, no move or flight, severe bleeding, -4 to attacks",
-    /*  59 */ "Leg or wing crippled, no move or flight, severe bleeding, save vs. death or retreat",
-    /*  60 */ "Leg or wing severed, no move or flight, severe bleeding, creature falls and is stunned 1d6 rounds",
-    /*  61 */ "Leg or wing severed, no move or flight, severe bleeding, creature falls and is stunned 1d6 rounds with"
-              " tripple damage dice",
-    /*  62 */ "Tail struck, minor bleeding",
-    /*  63 */ "Tail wounded, minor bleeding, -2 to tail attacks; snakes and fish 2/3 move",
-    /*  64 */ "Tail slashed, major bleeding, no tail attack for 1d4 rounds; snakes and fish 1/2 move",
-    /*  65 */ "Tail severed halfway, severe bleeding, tail attack lost; snakes and fish 1/3 move, stunned 1 round",
-    /*  66 */ "Tail severed at the base, severe bleeding, tail attack lost; snakes and fish no move, save vs. death"
-              " or retreat",
-    /*  67 */ "Tail severed at the base, severe bleeding, tail attack lost; snakes and fish no move, save vs. death"
-              " or retreat with tripple damage dice",
-    /*  68 */ "Belly wounded, minor bleeding, 2/3 move",
-    /*  69 */ "Flank slashed, major bleeding, 2/3 move",
-    /*  70 */ "Barding or hide damaged; belly cut open if no barding, major bleeding, 1/2 move",
-    /*  71 */ "Belly slashed deeply, severe bleeding, 1/2 move, -2 to attacks",
-    /*  72 */ "Abdomen badly wounded, severe bleeding, 1/3 move, -2 to attacks, save vs. death or retreat",
-    /*  73 */ "Gut wound, severe bleeding, 1/4 move, -4 to attacks, stunned 1d3 rounds",
-    /*  74 */ "Abdomen torn open, severe bleeding, no move, no attacks, creature reduced to 0 hit points",
-    /*  75 */ "Belly torn apart, creature killed outright",
-    /*  76 */ "Belly torn apart, creature killed outright with tripple damage dice",
-    /*  77 */ "Chest wounded, minor bleeding, 2/3 move",
-    /*  78 */ "Shoulder slashed, major bleeding, 2/3 move, -2 to bite attacks",
-    /*  79 */ "Barding or hide damaged; chest cut if no barding, major bleeding, 1/2 move",
-    /*  80 */ "Ribs cut through, severe bleeding, 1/3 move, -4 to attacks, save vs. death or retreat",
-    /*  81 */ "Lung wounded, severe bleeding, 1/4 move, -4 to attacks, stunned 1d4 rounds",
-    /*  82 */ "Chest laid open, severe bleeding, no move, no attacks, creature reduced to 0 hit points",
-    /*  83 */ "Snout wounded, minor bleeding, -2 to bite attacks",
-    /*  84 */ "Ear or horn cut away, major bleeding, stunned 1 round",
-    /*  85 */ "Snout slashed, major bleeding, no bite attack for 1d4 rounds",
-    /*  86 */ "Eye slashed out, major bleeding, -4 to attacks, stunned 1d3 rounds",
-    /*  87 */ "Jaw cut open, severe bleeding, bite attack lost, save vs. death or retreat",
-    /*  88 */ "Throat slashed, severe bleeding, creature unconscious, dies in 1d6 rounds",
-    /*  89 */ "Skull wounded, creature reduced to 0 hit points and unconscious",
-    /*  90 */ "Tail slashed, major bleeding, -4 to tail attacks for 1d4 rounds; snakelike monsters 1/2 move",
-    /*  91 */ "Tail half severed, severe bleeding, tail attack lost; snakelike and fishlike monsters 1/3 move",
-    /*  92 */ "Tail severed, severe bleeding, tail attack lost, monster stunned 1d4 rounds; snakelike monsters no move",
-    /*  93 */ "Tail severed, severe bleeding, tail attack lost, monster stunned 1d4 rounds; snakelike monsters no"
-              " move with tripple damage dice",
-    /*  94 */ "Scales or hide cut, minor bleeding, 2/3 move",
-    /*  95 */ "Natural armor damaged; abdomen gashed if the hide is thin, major bleeding, 1/2 move",
-    /*  96 */ "Belly slashed, severe bleeding, 1/2 move, -2 to attacks, stunned 1 round",
-    /*  97 */ "Vitals wounded, severe bleeding, 1/4 move, -4 to attacks, save vs. death or retreat",
-    /*  98 */ "Abdomen opened, severe bleeding, 1/3 move, no attacks for 1d4 rounds",
-    /*  99 */ "Hide over the chest torn, minor bleeding, -2 to attacks for 1 round",
-    /* 100 */ "Shoulder wounded, major bleeding, -2 to claw and bite attacks",
-    /* 101 */ "Breastbone cut, major bleeding, 1/2 move, stunned 1d3 rounds",
-    /* 102 */ "Chest cut deep, severe bleeding, 1/4 move, -4 to attacks, stunned 1d4 rounds",
-    /* 103 */ "Chest cavity opened, severe bleeding, no move, no attacks, monster reduced to 0 hit points",
-    /* 104 */ "Crest or horn struck, minor bleeding",
-    /* 105 */ "Head wounded, minor bleeding, -2 to bite attacks for 1 round",
-    /* 106 */ "Snout or beak wounded, major bleeding, no bite attack for 1d3 rounds",
-    /* 107 */ "Eye lost, major bleeding, -4 to attacks, gaze or breath attack lost for 1d6 rounds",
-    /* 108 */ "Neck slashed, severe bleeding, -4 to attacks, stunned 1d4 rounds, save vs. death or retreat",
-    /* 109 */ "Throat or neck opened, severe bleeding, creature unconscious, dies in 1d4 rounds unless healed",
-    /* 110 */ "Thigh nicked, minor bleeding",
-    /* 111 */ "Calf pierced, minor bleeding, 2/3 move",
-    /* 112 */ "Knee pierced, major bleeding, 1/3 move, -2 to attacks",
-    /* 113 */ "Thigh run through, severe bleeding, 1/3 move, victim falls",
-    /* 114 */ "Kneecap destroyed, no move, severe bleeding, stunned 1 round",
-    /* 115 */ "Hip broken, no move, severe bleeding, victim falls and is stunned 1d4 rounds",
-    /* 116 */ "Leg destroyed, artery pierced, no move, severe bleeding, victim unconscious and reduced to 0 hit points",
-    /* 117 */ "Leg destroyed, artery pierced, no move, severe bleeding, victim unconscious and reduced to 0 hit"
-              " points with tripple damage dice",
-    /* 118 */ "Side pierced, minor bleeding, 2/3 move",
-    /* 119 */ "Stomach struck, victim doubled over, -2 to attacks, stunned 1 round",
-    /* 120 */ "Gut pierced through, severe bleeding, 1/4 move, stunned 1d4 rounds",
-    /* 121 */ "Shoulder pierced, minor bleeding, shield arm at -2 for 1 round",
-    /* 122 */ "Armor pierced; chest wounded if no body armor, major bleeding, -2 to attacks",
-    /* 123 */ "Collarbone broken, major bleeding, weapon or shield dropped",
-    /* 124 */ "Shoulder blade broken, severe bleeding, 1/2 move, -4 to attacks",
-    /* 125 */ "Forearm pierced through, major bleeding, weapon dropped",
-    /* 126 */ "Hand pierced, major bleeding, weapon or shield dropped, -2 to attacks for 1d6 rounds",
-    /* 127 */ "Elbow broken, arm useless, severe bleeding",
-    /* 128 */ "Shoulder joint destroyed, arm useless, severe bleeding, stunned 1d4 rounds",
-    /* 129 */ "Arm destroyed, artery pierced, severe bleeding, victim unconscious and reduced to 0 hit points",
-    /* 130 */ "Arm destroyed, artery pierced, severe bleeding, victim unconscious and reduced to 0 hit points with"
-              " tripple damage dice",
-    /* 131 */ "Cheek pierced, major bleeding, -2 to attacks, stunned 1 round",
-    /* 132 */ "Helm pierced; if no helm, skull wounded, major bleeding, stunned 1d3 rounds",
-    /* 133 */ "Throat pierced, severe bleeding, victim cannot speak, unconscious in 1d3 rounds",
-    /* 134 */ "Leg or wing pierced, major bleeding, 2/3 move; a flying creature lands within 1 round",
-    /* 135 */ "Foot or claw pierced, 1/3 move, major bleeding; a wing hit forces an immediate landing",
-    /* 136 */ "Leg or wing bone broken, 1/4 move or no flight, severe bleeding, -2 to attacks",
-    /* 137 */ "Knee or wing joint destroyed, no move or flight, severe bleeding",
-    /* 138 */ "Leg or wing destroyed, no move or flight, severe bleeding, creature reduced to 0 hit points",
-    /* 139 */ "Leg or wing destroyed, no move or flight, severe bleeding, creature reduced to 0 hit points with"
-              " tripple damage dice",
-    /* 140 */ "Tail pierced through, major bleeding, no tail attack for 1d6 rounds; snakes and fish 1/2 move",
-    /* 141 */ "Tail bones broken, severe bleeding, tail attack lost; snakes and fish 1/4 move",
-    /* 142 */ "Tail destroyed, severe bleeding, tail attack lost, snakes and fish no move, creature stunned 1d6 rounds",
-    /* 143 */ "Tail destroyed, severe bleeding, tail attack lost, snakes and fish cannot move, creature stunned 1d6"
-              " rounds with tripple damage dice",
-    /* 144 */ "Flank pierced, major bleeding, 2/3 move",
-    /* 145 */ "Hide or barding pierced; belly wounded if unarmored, major bleeding, 1/2 move",
-    /* 146 */ "Belly pierced deeply, severe bleeding, 1/2 move, stunned 1 round",
-    /* 147 */ "Shoulder pierced, major bleeding, 2/3 move, -2 to attacks",
-    /* 148 */ "Hide or barding pierced; chest wounded if unarmored, major bleeding, 1/2 move",
-    /* 149 */ "Ribs broken, major bleeding, 1/2 move, stunned 1d3 rounds",
-    /* 150 */ "Lung pierced, severe bleeding, 1/3 move, -4 to attacks, save vs. death or retreat",
-    /* 151 */ "Breastbone broken, severe bleeding, 1/4 move, stunned 1d4 rounds",
-    /* 152 */ "Heart grazed, severe bleeding, no move, no attacks, creature reduced to 0 hit points",
-    /* 153 */ "Snout grazed, minor bleeding",
-    /* 154 */ "Ear or horn pierced, major bleeding, stunned 1 round",
-    /* 155 */ "Eye pierced and destroyed, major bleeding, -4 to attacks, stunned 1d4 rounds",
-    /* 156 */ "Jaw broken, severe bleeding, bite attack lost, save vs. death or retreat",
-    /* 157 */ "Claw or foot pierced, major bleeding, 1/2 move, -2 to claw attacks",
-    /* 158 */ "Leg or wing pierced through, 1/3 move, major bleeding; a flying monster must land at once",
-    /* 159 */ "Knee or wing joint broken, no move or flight, severe bleeding, -4 to attacks",
-    /* 160 */ "Hip or wing root destroyed, no move or flight, severe bleeding, stunned 1d4 rounds",
-    /* 161 */ "Leg or wing destroyed, no move or flight, severe bleeding, monster reduced to 0 hit points with"
-              " tripple damage dice",
-    /* 162 */ "Tail pierced, minor bleeding, -2 to tail attacks; snakelike and fishlike monsters 2/3 move",
-    /* 163 */ "Tail pierced through, major bleeding, tail attacks at -4; snakelike monsters 1/2 move",
-    /* 164 */ "Tail bones broken, severe bleeding, tail attack lost; snakelike and fishlike monsters 1/3 move",
-    /* 165 */ "Tail destroyed, severe bleeding, tail attack lost, monster stunned 1d4 rounds, save vs. death or"
+    /*  53 */ "Leg or wing wounded, 2/3 move, minor bleeding",
+    /*  54 */ "Leg or wing badly wounded, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
+    /*  55 */ "Leg or wing joint wounded, 1/2 move, fliers grounded, -2 to attacks for 1d3 rounds, major bleeding",
+    /*  56 */ "Tendon cut, 1/3 move, fliers grounded, -2 to attacks for 1d4 rounds, major bleeding",
+    /*  57 */ "Foot, claw or wing tip severed, 1/4 move, fliers grounded, -2 to attacks until healed, severe bleeding",
+    /*  58 */ "Leg or wing cut to the bone, no move, fliers grounded, -4 to attacks until healed, severe bleeding,"
+              " stunned 1 round",
+    /*  59 */ "Leg or wing crippled, no move, fliers grounded, no attacks for 1d4 rounds, severe bleeding, stunned"
+              " 1d4 rounds",
+    /*  60 */ "Leg or wing severed, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /*  61 */ "Leg or wing severed, no move, severe bleeding, reduced to 0 hit points and unconscious until healed"
+              " with tripple damage dice",
+    /*  62 */ "Tail struck, -2 to tail attacks for 1 round, minor bleeding",
+    /*  63 */ "Tail wounded, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds, minor"
+              " bleeding",
+    /*  64 */ "Tail slashed, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, major bleeding",
+    /*  65 */ "Tail severed halfway, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
+              " bleeding, stunned 1 round",
+    /*  66 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks until healed,"
+              " severe bleeding, stunned 1d4 rounds",
+    /*  67 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks until healed,"
+              " severe bleeding, stunned 1d4 rounds with tripple damage dice",
+    /*  68 */ "Belly wounded, 2/3 move, minor bleeding",
+    /*  69 */ "Flank slashed, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
+    /*  70 */ "Belly cut open, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /*  71 */ "Belly slashed deeply, 1/2 move, -2 to attacks for 1d4 rounds, severe bleeding, stunned 1 round",
+    /*  72 */ "Abdomen badly wounded, 1/3 move, -2 to attacks until healed, severe bleeding, stunned 1 round, save"
+              " vs. death or retreat",
+    /*  73 */ "Gut wound, 1/4 move, -4 to attacks until healed, severe bleeding, stunned 1d3 rounds",
+    /*  74 */ "Vitals gravely wounded, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /*  75 */ "Vitals destroyed, creature killed outright",
+    /*  76 */ "Vitals destroyed, creature killed outright with tripple damage dice",
+    /*  77 */ "Chest wounded, 2/3 move, minor bleeding",
+    /*  78 */ "Shoulder slashed, 2/3 move, -2 to bite attacks for 1d4 rounds, major bleeding",
+    /*  79 */ "Chest slashed through the hide, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /*  80 */ "Ribs cut through, 1/3 move, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds, save vs."
+              " death or retreat",
+    /*  81 */ "Lung wounded, 1/4 move, -4 to attacks until healed, severe bleeding, stunned 1d6 rounds",
+    /*  82 */ "Chest laid open, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /*  83 */ "Snout wounded, -2 to bite attacks for 1d4 rounds, minor bleeding",
+    /*  84 */ "Ear or horn cut away, -2 to attacks for 1d4 rounds, major bleeding, stunned 1 round",
+    /*  85 */ "Snout slashed, no bite attacks for 1d4 rounds, major bleeding, stunned 1 round",
+    /*  86 */ "Eye slashed out, -4 to attacks until healed, major bleeding, stunned 1d3 rounds",
+    /*  87 */ "Jaw cut open, no bite attacks until healed, severe bleeding, stunned 1d4 rounds, save vs. death or"
               " retreat",
-    /* 166 */ "Tail destroyed, severe bleeding, tail attack lost, monster stunned 1d4 rounds, save vs. death or"
-              " retreat with tripple damage dice",
-    /* 167 */ "Scales or hide pierced, minor bleeding, 2/3 move",
-    /* 168 */ "Abdomen pierced, major bleeding, 2/3 move, -2 to attacks",
-    /* 169 */ "Natural armor pierced; abdomen wounded, major bleeding, 1/2 move",
-    /* 170 */ "Vital organ pierced, severe bleeding, 1/3 move, stunned 1d3 rounds",
-    /* 171 */ "Ribs broken, major bleeding, 1/2 move, -2 to claw and bite attacks",
-    /* 172 */ "Lung pierced, severe bleeding, 1/3 move, breath weapon lost for 1d6 rounds",
-    /* 173 */ "Breastbone broken, severe bleeding, 1/4 move, -4 to attacks, save vs. death or retreat",
-    /* 174 */ "Horn or crest broken, major bleeding, stunned 1 round",
-    /* 175 */ "Snout or beak pierced, major bleeding, -4 to bite attacks",
-    /* 176 */ "Jaw broken, severe bleeding, bite and breath attacks lost for 1d6 rounds, stunned 1d3 rounds",
+    /*  88 */ "Throat slashed, severe bleeding, unconscious and dies in 1d6 rounds unless healed",
+    /*  89 */ "Brain wounded through the skull, severe bleeding, unconscious and dies in 1d3 rounds unless healed",
+    /*  90 */ "Tail gashed, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, major bleeding,"
+              " stunned 1 round",
+    /*  91 */ "Tail half severed, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d3 rounds",
+    /*  92 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+              " stunned 1d6 rounds",
+    /*  93 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+              " stunned 1d6 rounds with tripple damage dice",
+    /*  94 */ "Scales or hide cut, 2/3 move, minor bleeding",
+    /*  95 */ "Hide gashed, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /*  96 */ "Belly slashed, 1/3 move, -2 to attacks for 1d4 rounds, severe bleeding, stunned 1 round",
+    /*  97 */ "Vitals wounded, 1/4 move, no attacks for 1d4 rounds, severe bleeding, stunned 1d3 rounds, save vs."
+              " death or retreat",
+    /*  98 */ "Abdomen deeply wounded, 1/4 move, no attacks for 1d4 rounds, severe bleeding, stunned 1d3 rounds, save"
+              " vs. death or retreat",
+    /*  99 */ "Hide over the chest wounded, -2 to attacks for 1 round, minor bleeding",
+    /* 100 */ "Shoulder wounded, 2/3 move, -2 to claw and bite attacks for 1d4 rounds, major bleeding",
+    /* 101 */ "Breastbone cut, 1/2 move, -4 to attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /* 102 */ "Chest cut deep, 1/4 move, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds",
+    /* 103 */ "Chest cavity breached, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /* 104 */ "Crest or horn struck, minor bleeding",
+    /* 105 */ "Head wounded, -2 to attacks for 1d3 rounds, minor bleeding, stunned 1 round",
+    /* 106 */ "Snout or beak wounded, no bite attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /* 107 */ "Eye lost, -4 to attacks until healed, no gaze attacks until healed, major bleeding, stunned 1d3 rounds",
+    /* 108 */ "Neck slashed, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds, save vs. death or"
+              " retreat",
+    /* 109 */ "Throat or neck wounded, severe bleeding, unconscious and dies in 1d6 rounds unless healed",
+    /* 110 */ "Thigh nicked, minor bleeding",
+    /* 111 */ "Calf pierced, 2/3 move, minor bleeding",
+    /* 112 */ "Knee pierced, 1/3 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 113 */ "Thigh run through, 1/3 move, -2 to attacks until healed, severe bleeding, knocked down",
+    /* 114 */ "Kneecap destroyed, no move, -2 to attacks until healed, severe bleeding, knocked down, stunned 1 round",
+    /* 115 */ "Hip broken, no move, severe bleeding, unconscious 1d6 rounds",
+    /* 116 */ "Leg destroyed, artery pierced, no move, severe bleeding, reduced to 0 hit points and unconscious until"
+              " healed",
+    /* 117 */ "Leg destroyed, artery pierced, no move, severe bleeding, reduced to 0 hit points and unconscious until"
+              " healed with tripple damage dice",
+    /* 118 */ "Side pierced, -2 to attacks for 1 round, minor bleeding",
+    /* 119 */ "Stomach struck, victim doubled over, 2/3 move, -2 to attacks for 1d4 rounds, stunned 1 round",
+    /* 120 */ "Gut pierced through, 1/4 move, no attacks for 1d6 rounds, severe bleeding, stunned 1d4 rounds",
+    /* 121 */ "Shoulder pierced, -2 to attacks for 1 round, minor bleeding",
+    /* 122 */ "Chest pierced, -2 to attacks for 1d3 rounds, major bleeding; if no armor, also stunned 1 round",
+    /* 123 */ "Collarbone broken, weapon or shield dropped, -2 to attacks for 1d4 rounds, major bleeding, stunned 1"
+              " round",
+    /* 124 */ "Shoulder blade broken, 1/2 move, -4 to attacks until healed, severe bleeding, stunned 1d3 rounds",
+    /* 125 */ "Forearm pierced through, weapon dropped, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 126 */ "Hand pierced, weapon or shield dropped, -2 to attacks for 1d6 rounds, major bleeding, stunned 1 round",
+    /* 127 */ "Elbow broken, arm useless, weapon or shield dropped, -2 to attacks until healed, severe bleeding,"
+              " stunned 1d3 rounds",
+    /* 128 */ "Shoulder joint destroyed, arm useless, weapon or shield dropped, severe bleeding, unconscious 1d6"
+              " rounds",
+    /* 129 */ "Arm destroyed, artery pierced, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /* 130 */ "Arm destroyed, artery pierced, severe bleeding, reduced to 0 hit points and unconscious until healed"
+              " with tripple damage dice",
+    /* 131 */ "Cheek pierced, -2 to attacks for 1d3 rounds, major bleeding, stunned 1 round",
+    /* 132 */ "Temple pierced, -2 to attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /* 133 */ "Throat pierced, cannot speak, severe bleeding, unconscious and dies in 1d6 rounds unless healed",
+    /* 134 */ "Leg or wing pierced, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
+    /* 135 */ "Leg or wing pierced through, 1/3 move, fliers grounded, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 136 */ "Leg or wing bone broken, 1/4 move, fliers grounded, -2 to attacks until healed, severe bleeding,"
+              " stunned 1 round",
+    /* 137 */ "Knee or wing joint destroyed, no move, fliers grounded, -4 to attacks until healed, severe bleeding,"
+              " stunned 1 round",
+    /* 138 */ "Leg or wing destroyed, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /* 139 */ "Leg or wing destroyed, no move, severe bleeding, reduced to 0 hit points and unconscious until healed"
+              " with tripple damage dice",
+    /* 140 */ "Tail pierced through, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d6 rounds, major"
+              " bleeding",
+    /* 141 */ "Tail bones broken, snakelike or fishlike creatures 1/4 move, no tail attacks until healed, severe"
+              " bleeding, stunned 1 round",
+    /* 142 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d6 rounds",
+    /* 143 */ "Tail wholly destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d6 rounds with tripple damage dice",
+    /* 144 */ "Flank pierced, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
+    /* 145 */ "Belly pierced, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 146 */ "Belly pierced deeply, 1/2 move, -2 to attacks for 1d4 rounds, severe bleeding, stunned 1 round",
+    /* 147 */ "Shoulder pierced, 2/3 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 148 */ "Chest pierced through the hide, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 149 */ "Ribs broken, 1/2 move, -2 to attacks for 1d4 rounds, severe bleeding, stunned 1d3 rounds",
+    /* 150 */ "Lung pierced, 1/3 move, -4 to attacks until healed, severe bleeding, stunned 1d3 rounds, save vs."
+              " death or retreat",
+    /* 151 */ "Breastbone broken, 1/4 move, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds",
+    /* 152 */ "Heart grazed, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
+    /* 153 */ "Snout grazed, minor bleeding",
+    /* 154 */ "Ear or horn pierced, -2 to attacks for 1d4 rounds, major bleeding, stunned 1 round",
+    /* 155 */ "Eye pierced and destroyed, -4 to attacks until healed, major bleeding, stunned 1d4 rounds",
+    /* 156 */ "Jaw broken, no bite attacks until healed, severe bleeding, stunned 1d4 rounds, save vs. death or"
+              " retreat",
+    /* 157 */ "Leg or wing pierced deeply, 1/2 move, fliers grounded, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 158 */ "Leg or wing run through, 1/3 move, fliers grounded, -2 to attacks for 1d4 rounds, major bleeding,"
+              " stunned 1 round",
+    /* 159 */ "Knee or wing joint broken, no move, fliers grounded, -4 to attacks until healed, severe bleeding,"
+              " stunned 1 round",
+    /* 160 */ "Hip or wing root destroyed, no move, fliers grounded, no attacks for 1d4 rounds, severe bleeding,"
+              " stunned 1d4 rounds",
+    /* 161 */ "Leg or wing destroyed, no move, severe bleeding, monster reduced to 0 hit points and unconscious until"
+              " healed with tripple damage dice",
+    /* 162 */ "Tail pierced, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds, minor"
+              " bleeding, stunned 1 round",
+    /* 163 */ "Tail run through, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, major"
+              " bleeding, stunned 1 round",
+    /* 164 */ "Tail bones broken, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d3 rounds",
+    /* 165 */ "Tail spine destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d4 rounds",
+    /* 166 */ "Tail spine destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+              " bleeding, stunned 1d4 rounds with tripple damage dice",
+    /* 167 */ "Scales or hide pierced, 2/3 move, minor bleeding",
+    /* 168 */ "Abdomen pierced, 2/3 move, -2 to attacks for 1d4 rounds, major bleeding",
+    /* 169 */ "Hide pierced deeply, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding, stunned 1 round",
+    /* 170 */ "Vital organ pierced, 1/4 move, no attacks for 1d4 rounds, severe bleeding, stunned 1d3 rounds, save"
+              " vs. death or retreat",
+    /* 171 */ "Ribs broken, 1/2 move, -2 to claw and bite attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /* 172 */ "Lung pierced, 1/3 move, no breath attacks for 1d6 rounds, severe bleeding, stunned 1d3 rounds",
+    /* 173 */ "Breastbone broken, 1/4 move, -4 to attacks until healed, severe bleeding, stunned 1d4 rounds, save vs."
+              " death or retreat",
+    /* 174 */ "Horn or crest broken, -2 to attacks for 1d4 rounds, major bleeding, stunned 1 round",
+    /* 175 */ "Snout or beak pierced, no bite attacks for 1d4 rounds, major bleeding, stunned 1d3 rounds",
+    /* 176 */ "Jaw broken, no bite or breath attacks until healed, severe bleeding, stunned 1d4 rounds",
     /* 177 */ "Victim knocked down",
-    /* 178 */ "Leg bruised, 2/3 move",
-    /* 179 */ "Knee struck, 2/3 move, victim knocked down",
-    /* 180 */ "Armor dented; shin cracked if no leg armor, 1/2 move, minor bleeding",
-    /* 181 */ "Kneecap shattered, 1/3 move, victim falls, -2 to attacks",
-    /* 182 */ "Shinbone broken, 1/4 move, victim falls and is stunned 1 round",
-    /* 183 */ "Thighbone broken, no move, major bleeding, stunned 1d3 rounds",
-    /* 184 */ "Hip shattered, no move, internal bleeding, stunned 1d4 rounds",
-    /* 185 */ "Leg crushed, no move, severe internal bleeding, victim unconscious and reduced to 0 hit points",
-    /* 186 */ "Leg crushed, no move, severe internal bleeding, victim unconscious and reduced to 0 hit points with"
-              " tripple damage dice",
+    /* 178 */ "Leg bruised, 2/3 move, -2 to attacks for 1 round",
+    /* 179 */ "Knee struck, 2/3 move, -2 to attacks for 1d3 rounds, knocked down",
+    /* 180 */ "Shin cracked, 1/2 move, -2 to attacks for 1d4 rounds, knocked down; if no armor, also minor bleeding",
+    /* 181 */ "Kneecap shattered, 1/3 move, -2 to attacks for 1d4 rounds, knocked down",
+    /* 182 */ "Shinbone broken, 1/4 move, -2 to attacks until healed, knocked down, stunned 1 round",
+    /* 183 */ "Thighbone broken, no move, -2 to attacks until healed, major internal bleeding, stunned 1d3 rounds",
+    /* 184 */ "Hip shattered, no move, severe internal bleeding, unconscious 1d6 rounds",
+    /* 185 */ "Leg crushed, no move, severe internal bleeding, reduced to 0 hit points and unconscious until healed",
+    /* 186 */ "Leg crushed, no move, severe internal bleeding, reduced to 0 hit points and unconscious until healed"
+              " with tripple damage dice",
     /* 187 */ "Victim stunned 1 round",
-    /* 188 */ "Wind knocked out, -2 to attacks for 1d3 rounds",
-    /* 189 */ "Armor dented; stomach bruised if no armor, 2/3 move, internal bleeding",
-    /* 190 */ "Lower ribs cracked, 2/3 move, minor internal bleeding, stunned 1 round",
-    /* 191 */ "Hip bone cracked, 1/3 move, stunned 1d3 rounds",
-    /* 192 */ "Organs bruised, major internal bleeding, 1/4 move, -4 to attacks",
-    /* 193 */ "Pelvis shattered, no move, severe internal bleeding, stunned 1d6 rounds",
-    /* 194 */ "Abdomen crushed, severe internal bleeding, death in 1d4 rounds",
-    /* 195 */ "Abdomen crushed, severe internal bleeding, death in 1d4 rounds with tripple damage dice",
+    /* 188 */ "Wind knocked out, -2 to attacks for 1d3 rounds, stunned 1 round",
+    /* 189 */ "Stomach bruised, 2/3 move, -2 to attacks for 1d4 rounds, minor internal bleeding, stunned 1 round",
+    /* 190 */ "Lower ribs cracked, 1/2 move, -2 to attacks for 1d4 rounds, minor internal bleeding, stunned 1d3 rounds",
+    /* 191 */ "Hip bone cracked, 1/3 move, -2 to attacks until healed, major internal bleeding, stunned 1d3 rounds",
+    /* 192 */ "Organs bruised, 1/4 move, -4 to attacks until healed, major internal bleeding, stunned 1d4 rounds",
+    /* 193 */ "Pelvis shattered, no move, severe internal bleeding, unconscious 1d6 rounds",
+    /* 194 */ "Abdomen crushed, severe internal bleeding, unconscious and dies in 1d4 rounds unless healed",
+    /* 195 */ "Abdomen crushed, severe internal bleeding, unconscious and dies in 1d4 rounds unless healed with"
+              " tripple damage dice",
     /* 196 */ "Knockdown, stunned 1d4 rounds",
-    /* 197 */ "Chest bruised, 2/3 move, -2 to attacks for 1 round",
-    /* 198 */ "Armor dented; rib cracked if no body armor, -2 to attacks, stunned 1 round",
-    /* 199 */ "Shoulder dislocated, shield dropped, -2 to attacks",
-    /* 200 */ "Ribs broken, 1/2 move, -2 to attacks, stunned 1d3 rounds",
-    /* 201 */ "Collarbone shattered, arm useless, weapon or shield dropped",
-    /* 202 */ "Breastbone cracked, major internal bleeding, 1/4 move, stunned 1d4 rounds",
-    /* 203 */ "Chest caved in, severe internal bleeding, no move, victim unconscious",
+    /* 197 */ "Chest bruised, 2/3 move, -2 to attacks for 1d4 rounds, knocked down, stunned 1d4 rounds",
+    /* 198 */ "Rib cracked, 2/3 move, -2 to attacks for 1d6 rounds, knocked down, stunned 1d4 rounds; if no armor,"
+              " also minor internal bleeding",
+    /* 199 */ "Shoulder dislocated, 2/3 move, weapon or shield dropped, -2 to attacks until healed, stunned 1d4 rounds",
+    /* 200 */ "Ribs broken, 1/2 move, -2 to attacks until healed, minor internal bleeding, stunned 1d4 rounds",
+    /* 201 */ "Collarbone shattered, arm useless, 1/2 move, weapon or shield dropped, major internal bleeding,"
+              " stunned 1d4 rounds",
+    /* 202 */ "Breastbone cracked, 1/4 move, -4 to attacks until healed, major internal bleeding, stunned 1d6 rounds",
+    /* 203 */ "Chest caved in, no move, severe internal bleeding, reduced to 0 hit points and unconscious until healed",
     /* 204 */ "Chest crushed, heart stopped, immediate death",
     /* 205 */ "Chest crushed, heart stopped, immediate death with tripple damage dice",
     /* 206 */ "Arm struck, weapon or shield dropped",
-    /* 207 */ "Arm bruised, -2 to attacks for 1d3 rounds",
-    /* 208 */ "Armor dented; wrist cracked if no arm armor, -2 to attacks",
-    /* 209 */ "Fingers broken, weapon dropped, -2 to attacks",
-    /* 210 */ "Forearm broken, arm useless, weapon or shield dropped",
-    /* 211 */ "Elbow shattered, arm useless, stunned 1 round",
-    /* 212 */ "Upper arm broken, arm useless, major bleeding, stunned 1d3 rounds",
-    /* 213 */ "Shoulder shattered, arm useless, internal bleeding, stunned 1d4 rounds",
-    /* 214 */ "Arm crushed beyond healing, severe internal bleeding, victim unconscious and reduced to 0 hit points",
-    /* 215 */ "Arm crushed beyond healing, severe internal bleeding, victim unconscious and reduced to 0 hit points"
-              " with tripple damage dice",
-    /* 216 */ "Helm dented; if no helm, victim stunned 1d3 rounds",
-    /* 217 */ "Nose broken, minor bleeding, -2 to attacks, stunned 1 round",
-    /* 218 */ "Jaw broken, cannot speak, stunned 1d4 rounds",
-    /* 219 */ "Cheekbone shattered, eye damaged, -4 to attacks, stunned 1d4 rounds",
-    /* 220 */ "Skull cracked, victim unconscious 1d6 rounds, permanent loss of 1 Int",
-    /* 221 */ "Skull fractured, internal bleeding, victim unconscious, permanent loss of 1d3 Wis",
-    /* 222 */ "Skull shattered, victim reduced to 0 hit points and unconscious, permanent loss of 1d4 Int",
+    /* 207 */ "Arm bruised, weapon or shield dropped, -2 to attacks for 1d3 rounds",
+    /* 208 */ "Wrist cracked, weapon or shield dropped, -2 to attacks for 1d4 rounds; if no armor, also stunned 1"
+              " round",
+    /* 209 */ "Fingers broken, weapon or shield dropped, -2 to attacks until healed, stunned 1 round",
+    /* 210 */ "Forearm broken, arm useless, weapon or shield dropped, -2 to attacks until healed, stunned 1d3 rounds",
+    /* 211 */ "Elbow shattered, arm useless, weapon or shield dropped, -2 to attacks until healed, minor internal"
+              " bleeding, stunned 1d3 rounds",
+    /* 212 */ "Upper arm broken, arm useless, weapon or shield dropped, -4 to attacks until healed, major internal"
+              " bleeding, stunned 1d3 rounds",
+    /* 213 */ "Shoulder shattered, arm useless, weapon or shield dropped, major internal bleeding, unconscious 1d6"
+              " rounds",
+    /* 214 */ "Arm crushed beyond healing, severe internal bleeding, reduced to 0 hit points and unconscious until"
+              " healed",
+    /* 215 */ "Arm crushed beyond healing, severe internal bleeding, reduced to 0 hit points and unconscious until"
+              " healed with tripple damage dice",
+    /* 216 */ "Head struck, -2 to attacks for 1d3 rounds, stunned 1 round; if no helm, also minor bleeding",
+    /* 217 */ "Nose broken, -2 to attacks for 1d4 rounds, minor bleeding, stunned 1 round",
+    /* 218 */ "Jaw broken, cannot speak, -2 to attacks for 1d4 rounds, minor bleeding, stunned 1d4 rounds",
+    /* 219 */ "Cheekbone shattered, eye damaged, -4 to attacks until healed, minor bleeding, stunned 1d4 rounds",
+    /* 220 */ "Skull cracked, permanent loss of 1 Int, minor internal bleeding, unconscious 1d6 rounds",
+    /* 221 */ "Skull fractured, permanent loss of 1d3 Wis, major internal bleeding, unconscious 1d6 turns",
+    /* 222 */ "Skull shattered, permanent loss of 1d4 Int, severe internal bleeding, reduced to 0 hit points and"
+              " unconscious until healed",
     /* 223 */ "Skull crushed, immediate death",
     /* 224 */ "Skull crushed, immediate death with tripple damage dice",
-    /* 225 */ "Leg or wing bruised, 2/3 move",
-    /* 226 */ "Foot or claw struck, 2/3 move, animal knocked down",
-    /* 227 */ "Leg or wing bone cracked, 1/2 move; a flying animal must land",
-    /* 228 */ "Knee or wing joint shattered, 1/3 move, no flight, -2 to attacks",
-    /* 229 */ "Leg or wing broken, 1/4 move, no flight, animal falls and is stunned 1 round",
-    /* 230 */ "Leg or wing broken in two places, no move or flight, stunned 1d3 rounds",
-    /* 231 */ "Hip or wing root shattered, no move or flight, internal bleeding, stunned 1d4 rounds",
-    /* 232 */ "Leg or wing crushed, no move or flight, severe internal bleeding, animal reduced to 0 hit points",
-    /* 233 */ "Leg or wing crushed, no move or flight, severe internal bleeding, animal reduced to 0 hit points with"
-              " tripple damage dice",
+    /* 225 */ "Leg or wing bruised, 2/3 move, -2 to attacks for 1 round",
+    /* 226 */ "Foot, claw or wing struck, 2/3 move, -2 to attacks for 1d3 rounds, knocked down",
+    /* 227 */ "Leg or wing bone cracked, 1/2 move, fliers grounded, -2 to attacks for 1d4 rounds",
+    /* 228 */ "Knee or wing joint shattered, 1/3 move, fliers grounded, -2 to attacks for 1d4 rounds, knocked down",
+    /* 229 */ "Leg or wing broken, 1/4 move, fliers grounded, -2 to attacks until healed, knocked down, stunned 1"
+              " round",
+    /* 230 */ "Leg or wing broken in two places, no move, fliers grounded, -2 to attacks until healed, minor internal"
+              " bleeding, stunned 1d3 rounds",
+    /* 231 */ "Hip or wing root shattered, no move, fliers grounded, -4 to attacks until healed, major internal"
+              " bleeding, stunned 1d4 rounds",
+    /* 232 */ "Leg or wing crushed, no move, severe internal bleeding, reduced to 0 hit points and unconscious until"
+              " healed",
+    /* 233 */ "Leg or wing crushed, no move, severe internal bleeding, reduced to 0 hit points and unconscious until"
+              " healed with tripple damage dice",
     /* 234 */ "Tail bruised, -2 to tail attacks for 1 round",
-    /* 235 */ "Tail struck hard, -2 to tail attacks; snakes and fish 2/3 move",
-    /* 236 */ "Tail bones cracked, no tail attack for 1d4 rounds; snakelike and fishlike creatures 1/2 move",
-    /* 237 */ "Tail broken, tail attack lost; snakes and fish 1/3 move, stunned 1 round",
-    /* 238 */ "Tail crushed, tail attack lost, internal bleeding; snakes and fish no move",
-    /* 239 */ "Tail crushed, tail attack lost, internal bleeding; snakes and fish no move with tripple damage dice",
-    /* 240 */ "Flank bruised, 2/3 move, -2 to attacks",
-    /* 241 */ "Ribs cracked, 1/2 move, minor internal bleeding",
-    /* 242 */ "Belly struck hard, 1/3 move, internal bleeding, save vs. death or retreat",
-    /* 243 */ "Organs ruptured, severe internal bleeding, no move, creature reduced to 0 hit points",
-    /* 244 */ "Shoulder bruised, 2/3 move, -2 to bite attacks",
-    /* 245 */ "Armor dented; ribs cracked if no armor or thick hide, 1/2 move, stunned 1 round",
-    /* 246 */ "Shoulder shattered, 1/3 move, -4 to attacks, save vs. death or retreat",
-    /* 247 */ "Chest cracked, major internal bleeding, 1/4 move, -4 to attacks, stunned 1d3 rounds",
-    /* 248 */ "Ribcage crushed, severe internal bleeding, no move, no attacks, creature unconscious",
-    /* 249 */ "Snout struck, -2 to bite attacks, stunned 1 round",
-    /* 250 */ "Nose or beak broken, minor bleeding, stunned 1d3 rounds",
-    /* 251 */ "Jaw broken, bite attack lost, stunned 1d4 rounds",
-    /* 252 */ "Eye socket shattered, eye lost, -4 to attacks, stunned 1d4 rounds",
-    /* 253 */ "Skull cracked, animal unconscious 1d6 rounds, save vs. death or retreat on waking",
-    /* 254 */ "Skull fractured, internal bleeding, animal unconscious, 1/2 move on waking",
-    /* 255 */ "Skull shattered, animal reduced to 0 hit points and unconscious",
+    /* 235 */ "Tail struck hard, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds",
+    /* 236 */ "Tail bones cracked, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, stunned"
+              " 1 round",
+    /* 237 */ "Tail broken, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, minor internal"
+              " bleeding, stunned 1 round",
+    /* 238 */ "Tail crushed, snakelike or fishlike creatures no move, no tail attacks until healed, major internal"
+              " bleeding, stunned 1d4 rounds",
+    /* 239 */ "Tail crushed, snakelike or fishlike creatures no move, no tail attacks until healed, major internal"
+              " bleeding, stunned 1d4 rounds with tripple damage dice",
+    /* 240 */ "Flank bruised, 2/3 move, -2 to attacks for 1d4 rounds, stunned 1 round",
+    /* 241 */ "Ribs cracked, 1/2 move, -2 to attacks for 1d4 rounds, minor internal bleeding, stunned 1 round",
+    /* 242 */ "Belly struck hard, 1/3 move, -2 to attacks until healed, major internal bleeding, stunned 1 round,"
+              " save vs. death or retreat",
+    /* 243 */ "Organs ruptured, no move, severe internal bleeding, reduced to 0 hit points and unconscious until"
+              " healed",
+    /* 244 */ "Shoulder bruised, 2/3 move, -2 to bite attacks for 1d4 rounds, stunned 1d4 rounds",
+    /* 245 */ "Ribs cracked, 1/2 move, -2 to attacks for 1d4 rounds, stunned 1d4 rounds",
+    /* 246 */ "Shoulder shattered, 1/3 move, -4 to attacks until healed, major internal bleeding, stunned 1d4 rounds,"
+              " save vs. death or retreat",
+    /* 247 */ "Chest cracked, 1/4 move, -4 to attacks until healed, major internal bleeding, stunned 1d6 rounds",
+    /* 248 */ "Ribcage crushed, no move, severe internal bleeding, reduced to 0 hit points and unconscious until"
+              " healed",
+    /* 249 */ "Snout struck, -2 to bite attacks for 1d3 rounds, stunned 1 round",
+    /* 250 */ "Nose or beak broken, -2 to bite attacks for 1d4 rounds, minor bleeding, stunned 1d3 rounds",
+    /* 251 */ "Jaw broken, no bite attacks until healed, minor bleeding, stunned 1d4 rounds",
+    /* 252 */ "Eye socket shattered, eye lost, -4 to attacks until healed, minor bleeding, stunned 1d4 rounds",
+    /* 253 */ "Skull cracked, minor internal bleeding, unconscious 1d6 rounds, save vs. death or retreat on waking",
+    /* 254 */ "Skull fractured, 1/2 move on waking, major internal bleeding, unconscious 1d6 turns",
+    /* 255 */ "Skull shattered, severe internal bleeding, reduced to 0 hit points and unconscious until healed",
     /* 256 */ "Skull Crushed, immediate death",
-    /* 257 */ "Leg, claw or wing bruised, 2/3 move, -2 to claw attacks",
-    /* 258 */ "Claw broken, -2 to claw attacks; a wing hit forces the monster to land",
-    /* 259 */ "Armor or hide dented; leg or wing bone cracked if unarmored, 1/2 move",
-    /* 260 */ "Knee or wing joint broken, 1/3 move, no flight, monster falls",
-    /* 261 */ "Leg or wing shattered, 1/4 move, no flight, stunned 1d3 rounds",
-    /* 262 */ "Hip or wing root crushed, no move or flight, internal bleeding, save vs. death or retreat",
-    /* 263 */ "Leg or wing crushed to pulp, no move or flight, severe internal bleeding, monster reduced to 0 hit"
-              " points",
-    /* 264 */ "Leg or wing crushed to pulp, no move or flight, severe internal bleeding, monster reduced to 0 hit"
-              " points with tripple damage dice",
-    /* 265 */ "Tail struck hard, -2 to tail attacks; snakelike and fishlike monsters 2/3 move",
-    /* 266 */ "Tail broken, tail attack lost, stunned 1d3 rounds; snakelike monsters 1/3 move",
-    /* 267 */ "Tail crushed, tail attack lost, internal bleeding, monster stunned 1d6 rounds",
-    /* 268 */ "Tail crushed, tail attack lost, internal bleeding, monster stunned 1d6 rounds with tripple damage dice",
+    /* 257 */ "Leg, claw or wing bruised, 2/3 move, -2 to claw attacks for 1d3 rounds",
+    /* 258 */ "Claw or wing bone cracked, 2/3 move, fliers grounded, -2 to claw attacks for 1d4 rounds",
+    /* 259 */ "Leg or wing bone split, 1/2 move, fliers grounded, -2 to attacks for 1d4 rounds, stunned 1 round",
+    /* 260 */ "Knee or wing joint broken, 1/3 move, fliers grounded, -2 to attacks until healed, knocked down,"
+              " stunned 1 round",
+    /* 261 */ "Leg or wing shattered, 1/4 move, fliers grounded, -2 to attacks until healed, stunned 1d3 rounds",
+    /* 262 */ "Hip or wing root crushed, no move, fliers grounded, -4 to attacks until healed, major internal"
+              " bleeding, stunned 1d4 rounds",
+    /* 263 */ "Leg or wing crushed to pulp, no move, severe internal bleeding, reduced to 0 hit points and"
+              " unconscious until healed",
+    /* 264 */ "Leg or wing crushed to pulp, no move, severe internal bleeding, reduced to 0 hit points and"
+              " unconscious until healed with tripple damage dice",
+    /* 265 */ "Tail struck hard, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds, stunned"
+              " 1 round",
+    /* 266 */ "Tail broken, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, minor internal"
+              " bleeding, stunned 1d3 rounds",
+    /* 267 */ "Tail crushed, snakelike or fishlike creatures no move, no tail attacks until healed, major internal"
+              " bleeding, stunned 1d6 rounds",
+    /* 268 */ "Tail crushed, snakelike or fishlike creatures no move, no tail attacks until healed, major internal"
+              " bleeding, stunned 1d6 rounds with tripple damage dice",
     /* 269 */ "Monster reels, -2 to attacks for 1 round",
-    /* 270 */ "Hide or scales bruised, 2/3 move",
-    /* 271 */ "Belly struck, monster doubled over, 2/3 move, -2 to attacks",
-    /* 272 */ "Lower ribs broken, 1/2 move, minor internal bleeding, stunned 1 round",
-    /* 273 */ "Gut struck hard, 1/3 move, internal bleeding, breath attack lost for 1d4 rounds",
-    /* 274 */ "Chest bruised, -2 to claw and bite attacks for 1 round",
-    /* 275 */ "Shoulder struck, 2/3 move, -2 to claw attacks, stunned 1 round",
-    /* 276 */ "Ribs broken, 1/2 move, -2 to attacks, stunned 1d4 rounds",
-    /* 277 */ "Shoulder shattered, 1/3 move, no claw attacks, save vs. death or retreat",
-    /* 278 */ "Head struck, -2 to bite attacks, stunned 1 round",
-    /* 279 */ "Horn or beak cracked, stunned 1d3 rounds",
-    /* 280 */ "Jaw broken, bite attack lost, stunned 1d4 rounds, breath attack lost for 1d6 rounds",
-    /* 281 */ "Eye socket shattered, eye lost, gaze attack lost, stunned 1d4 rounds",
-    /* 282 */ "Skull cracked, monster unconscious 1d6 rounds, save vs. death or retreat on waking",
-    /* 283 */ "Skull fractured, internal bleeding, monster unconscious, no move for 1d6 rounds on waking",
+    /* 270 */ "Hide or scales bruised, 2/3 move, -2 to attacks for 1 round",
+    /* 271 */ "Belly struck, monster doubled over, 2/3 move, -2 to attacks for 1d4 rounds, stunned 1 round",
+    /* 272 */ "Lower ribs broken, 1/2 move, -2 to attacks for 1d4 rounds, minor internal bleeding, stunned 1d3 rounds",
+    /* 273 */ "Gut struck hard, 1/3 move, -2 to attacks until healed, no breath attacks for 1d4 rounds, major"
+              " internal bleeding, stunned 1d3 rounds",
+    /* 274 */ "Chest bruised, -2 to claw and bite attacks for 1d4 rounds, knocked down, stunned 1d4 rounds",
+    /* 275 */ "Shoulder struck, 2/3 move, -2 to claw attacks for 1d4 rounds, stunned 1d4 rounds",
+    /* 276 */ "Ribs broken, 1/2 move, -4 to attacks for 1d4 rounds, minor internal bleeding, stunned 1d4 rounds",
+    /* 277 */ "Shoulder shattered, 1/3 move, no claw attacks until healed, major internal bleeding, stunned 1d4"
+              " rounds, save vs. death or retreat",
+    /* 278 */ "Head struck, -2 to bite attacks for 1d3 rounds, stunned 1 round",
+    /* 279 */ "Horn or beak cracked, -2 to attacks for 1d4 rounds, stunned 1d3 rounds",
+    /* 280 */ "Jaw broken, no bite or breath attacks for 1d6 rounds, minor bleeding, stunned 1d4 rounds",
+    /* 281 */ "Eye socket shattered, eye lost, -4 to attacks until healed, no gaze attacks until healed, minor"
+              " bleeding, stunned 1d4 rounds",
+    /* 282 */ "Skull cracked, permanent loss of 1 Int, minor internal bleeding, unconscious 1d6 rounds, save vs."
+              " death or retreat on waking",
+    /* 283 */ "Skull fractured, no move for 1d6 rounds on waking, major internal bleeding, unconscious 1d6 turns",
 };
 // clang-format on
 } // namespace

@@ -2,6 +2,9 @@
 
 namespace WeaponContent
 {
+// Primary abilities give their radius in feet; extraordinary powers give ranges in
+// yards (the fly speed of entry 6 excepted), their uses per day and, where they last,
+// their duration per use. Every value a power grants is stated.
 const std::array<const char*, 10> kPrimaryAbilities = {
     "Detect elevator/shifting rooms/walls in a 10-foot radius",
     "Detect running water in a 20-foot radius",
@@ -10,7 +13,7 @@ const std::array<const char*, 10> kPrimaryAbilities = {
     "Detect undead creatures in a 30-foot radius",
     "Detect recent footprints in a 15-foot radius",
     "Detect magic in a 10-foot radius",
-    "Detect hollow floors and pits in a 10-foot radius",
+    "Detect gems and precious metals in a 20-foot radius",
     "Detect invisible objects in a 10-foot radius",
     "Locate object in a 120-foot radius",
 };
@@ -18,17 +21,17 @@ const std::array<const char*, 10> kPrimaryAbilities = {
 const std::array<const char*, 14> kPowers = {
     "Charm person on contact - 3 times/day",
     "Speak with animals, 30 yards range - 3 times/day",
-    "Darkvision, 60 feet range - 1 hour/day",
+    "Darkvision, 20 yards range - 1 hour/day",
     "Water walking - 2 times/day, 1 turn per use",
-    "Shield of force on the wielder - 1 time/day, 5 rounds per use",
+    "Shield of force, -4 to attacks against the wielder - 1 time/day, 5 rounds per use",
     "Fly, 120 feet/turn - 1 hour/day",
     "Heal - 1 time/day",
     "Find the way out of a maze - 1 time/day",
-    "Silence, 15-foot radius - 2 times/day, 1 turn per use",
+    "Silence, 5 yards radius - 2 times/day, 1 turn per use",
     "Cure blindness on touch - 1 time/day",
     "Spider climb - 3 times/day, 1 turn per use",
     "Telepathy, 60 yards range - 2 times per day",
-    "Stone shape, 10 cubic feet - 1 time/day",
+    "Stone shape, 1 cubic yard - 1 time/day",
     "X-ray vision, 40 yards range - 2 times/day, 1 turn per use",
 };
 
@@ -53,7 +56,7 @@ const std::array<const char*, 7> kPurposePowers = {
     "Confusion for 2d6 rounds",
     "Disintigrate",
     "Fear for 1d4 rounds",
-    "Slowness for 2d4 rounds",
+    "Slowness, half move and half attacks, for 2d4 rounds",
     "Paralysis for 1d4 rounds",
     "Sleep for 1d6 rounds",
 };

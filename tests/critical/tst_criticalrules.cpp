@@ -4,11 +4,14 @@
 
 #include "ScriptedRandom.h"
 
+#include <QFile>
 #include <QList>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
 #include <array>
+#include <compare>
 #include <map>
 #include <set>
 #include <vector>
@@ -95,6 +98,80 @@ struct Cell
     WeaponType weapon;
     QString group; // weapon and target letters
 };
+
+// How severe an effect reads, compared band by band: first the worst outcome
+// (killed, dying, 0 hit points, unconscious, no move, the fractions of move from
+// 1/4 to 2/3, any other effect), then the bleeding grade, then the stun. A last
+// clause "; if no armor, also ..." is left out: what comes before it is what an
+// armoured target suffers, and that alone must not fall below the band beneath.
+struct Severity
+{
+    int outcome = 0;
+    int bleeding = 0;
+    int stun = 0;
+    auto operator<=>(const Severity&) const = default;
+};
+
+enum Outcome
+{
+    NoEffect,
+    Penalty,
+    TwoThirdsMove,
+    HalfMove,
+    ThirdMove,
+    QuarterMove,
+    NoMove,
+    Unconscious,
+    ZeroHitPoints,
+    Dying,
+    Killed,
+};
+
+Severity severityOf(const QString& fullText)
+{
+    static const QRegularExpression armorClause(QStringLiteral("; if no [a-z ]+, .*$"));
+    const QString text = QString(fullText).remove(armorClause).toLower();
+    const auto has = [&text](const char* words) { return text.contains(QLatin1String(words)); };
+    Severity severity;
+    if (has("killed") || has("immediate death"))
+        severity.outcome = Killed;
+    else if (has("dies in"))
+        severity.outcome = Dying;
+    else if (has("0 hit points"))
+        severity.outcome = ZeroHitPoints;
+    else if (has("unconscious"))
+        severity.outcome = Unconscious;
+    else if (has("no move"))
+        severity.outcome = NoMove;
+    else if (has("1/4 move"))
+        severity.outcome = QuarterMove;
+    else if (has("1/3 move"))
+        severity.outcome = ThirdMove;
+    else if (has("1/2 move"))
+        severity.outcome = HalfMove;
+    else if (has("2/3 move"))
+        severity.outcome = TwoThirdsMove;
+    else if (text != QStringLiteral("no unusual effect"))
+        severity.outcome = Penalty;
+    const std::array grades = {"minor", "major", "severe"};
+    for (std::size_t i = 0; i < grades.size(); ++i)
+        if (text.contains(QLatin1String(grades[i]) + QStringLiteral(" bleeding"))
+            || text.contains(QLatin1String(grades[i]) + QStringLiteral(" internal bleeding")))
+            severity.bleeding = int(i) + 1;
+    const std::array stuns = {"stunned 1 round", "stunned 1d3 rounds", "stunned 1d4 rounds", "stunned 1d6 rounds"};
+    for (std::size_t i = 0; i < stuns.size(); ++i)
+        if (has(stuns[i]))
+            severity.stun = int(i) + 1;
+    return severity;
+}
+
+QString describe(const Severity& severity)
+{
+    return QStringLiteral("(outcome %1, bleeding %2, stun %3)")
+        .arg(severity.outcome)
+        .arg(severity.bleeding)
+        .arg(severity.stun);
+}
 } // namespace
 
 class TestCriticalRules : public QObject
@@ -115,6 +192,10 @@ private slots:
     void quotedEntries_data();
     void quotedEntries();
     void wholeTable();
+    void goldenGrids();
+    void effectTextStyle();
+    void severityNeverEases_data();
+    void severityNeverEases();
     void textShape();
     void outsideRange();
 };
@@ -475,6 +556,156 @@ void TestCriticalRules::wholeTable()
             for (const Cell& cell : cells)
                 QVERIFY2(cell.weapon == WeaponType::Blunt,
                          qPrintable(QStringLiteral("entry %1 in %2").arg(entry).arg(cell.name)));
+    }
+}
+
+void TestCriticalRules::goldenGrids()
+{
+    // The grids as designed, cell by cell: a swap of two cells of one table keeps
+    // every count and sharing rule of wholeTable intact, but not this.
+    QFile file(QStringLiteral(CRITICAL_TEST_DATA "/grids.tsv"));
+    QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
+    const std::array<Integer, 11> columnLowest = {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
+    std::map<QString, Table> byName;
+    for (const Table& table : allTables())
+        byName.emplace(table.name, table);
+    QSet<QString> seen;
+    bool header = true;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (header) {
+            header = false;
+            continue;
+        }
+        const QStringList fields = line.split(QLatin1Char('\t'));
+        QCOMPARE(fields.size(), 13);
+        const QString name = fields.at(0);
+        QVERIFY2(byName.contains(name), qPrintable(name));
+        QVERIFY2(!seen.contains(name), qPrintable(name));
+        seen.insert(name);
+        const Table& table = byName.at(name);
+        const QStringList span = fields.at(1).split(QLatin1Char('-'));
+        const Integer first = static_cast<Integer>(span.first().toInt());
+        const Integer last = static_cast<Integer>(span.last().toInt());
+        QCOMPARE(first, table.location);
+        for (std::size_t column = 0; column < columnLowest.size(); ++column) {
+            bool ok = false;
+            const int expected = fields.at(qsizetype(column) + 2).toInt(&ok);
+            QVERIFY(ok);
+            const Integer highest =
+                column + 1 < columnLowest.size() ? Integer(columnLowest[column + 1] - 1) : Integer{16};
+            for (Integer location = first; location <= last; ++location)
+                for (Integer severity = columnLowest[column]; severity <= highest; ++severity)
+                    QVERIFY2(effectEntry(table.weapon, table.target, location, severity) == expected,
+                             qPrintable(QStringLiteral("%1 location %2 severity %3: expected entry %4, got %5")
+                                            .arg(name)
+                                            .arg(location)
+                                            .arg(severity)
+                                            .arg(expected)
+                                            .arg(effectEntry(table.weapon, table.target, location, severity))));
+        }
+    }
+    QCOMPARE(seen.size(), 45);
+}
+
+void TestCriticalRules::effectTextStyle()
+{
+    // The cells each entry is shown in.
+    std::map<int, std::vector<Cell>> cellsOf;
+    for (const Table& table : allTables())
+        for (Integer low : table.bandLowest)
+            cellsOf[effectEntry(table.weapon, table.target, table.location, low)].push_back(
+                {table.name + QString::number(low), table.weapon,
+                 weaponLetter(table.weapon) + targetLetter(table.target)});
+
+    const QRegularExpression bleeding(QStringLiteral("bleeding"));
+    const QRegularExpression gradedBleeding(QStringLiteral("\\b(minor|major|severe) (internal )?bleeding"));
+    const QRegularExpression openUnconscious(
+        QStringLiteral("unconscious(?! (\\dd?\\d? (rounds?|turns?)|until healed|and dies in \\dd\\d rounds))"));
+    const QRegularExpression openStun(QStringLiteral("stunned(?! (1 round|\\dd\\d rounds))"));
+    const QString duration = QStringLiteral("(for (1 round|\\dd\\d rounds)|until healed)");
+    const QString kind = QStringLiteral("((claw and bite|bite or breath|tail|bite|claw|gaze|breath) )?");
+    const QRegularExpression penalty(QStringLiteral("-[24] to ") + kind + QStringLiteral("attacks ") + duration);
+    const QRegularExpression lostAttacks(QStringLiteral("\\bno ") + kind + QStringLiteral("attacks ") + duration);
+    const QRegularExpression armor(QStringLiteral("armor|armour|barding|helm|gauntlet"),
+                                   QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression flight(QStringLiteral("\\b(land|lands|flight|flying|fly)\\b"));
+    const QRegularExpression snakeOrFish(QStringLiteral("snake|fish"));
+    // Wound words that belong to one weapon type only.
+    const std::map<WeaponType, QRegularExpression> foreignWords = {
+        {WeaponType::Slashing, QRegularExpression(QStringLiteral("pierc|broken|break|shatter|crush|internal"),
+                                                  QRegularExpression::CaseInsensitiveOption)},
+        {WeaponType::Piercing,
+         QRegularExpression(
+             QStringLiteral("slash|\\bcut\\b|\\bsever(ed|s)?\\b|split|laid open|opened|shatter|crush|internal"),
+             QRegularExpression::CaseInsensitiveOption)},
+        {WeaponType::Blunt, QRegularExpression(QStringLiteral("slash|\\bcut\\b|\\bsever(ed|s)?\\b|pierc"),
+                                               QRegularExpression::CaseInsensitiveOption)},
+    };
+
+    for (const auto& [entry, cells] : cellsOf) {
+        const QString text = effectText(entry);
+        const auto where = [&](const QString& rule) {
+            return QStringLiteral("entry %1 (%2): %3: %4").arg(entry).arg(cells.front().name, rule, text).toUtf8();
+        };
+        QVERIFY2(text.count(bleeding) == text.count(gradedBleeding),
+                 where(QStringLiteral("ungraded bleeding")).constData());
+        QVERIFY2(!text.contains(openUnconscious), where(QStringLiteral("unconscious for no stated time")).constData());
+        QVERIFY2(!text.contains(openStun), where(QStringLiteral("stun with no duration")).constData());
+        QString rest = text;
+        rest.remove(penalty).remove(lostAttacks);
+        QVERIFY2(!rest.contains(QStringLiteral("attack")) && !rest.contains(QRegularExpression(QStringLiteral("-\\d"))),
+                 where(QStringLiteral("penalty not in the form \"-N to attacks for D rounds\"")).constData());
+        QVERIFY2(!text.contains(flight),
+                 where(QStringLiteral("a grounded flier is \"fliers grounded\"")).constData());
+        if (text.contains(snakeOrFish))
+            QVERIFY2(text.contains(QStringLiteral("snakelike or fishlike creatures ")),
+                     where(QStringLiteral("snakelike and fishlike creatures go by one name")).constData());
+        for (const Cell& cell : cells) {
+            const auto inCell = [&](const QString& rule) { return where(rule + QStringLiteral(" in ") + cell.name); };
+            if (!cell.group.endsWith(QLatin1Char('H')))
+                QVERIFY2(!text.contains(armor), inCell(QStringLiteral("armour wording for a beast")).constData());
+            if (entry != 1)
+                QVERIFY2(!text.contains(foreignWords.at(cell.weapon)),
+                         inCell(QStringLiteral("wound of another weapon type")).constData());
+        }
+    }
+}
+
+void TestCriticalRules::severityNeverEases_data()
+{
+    QTest::addColumn<WeaponType>("weapon");
+    QTest::addColumn<TargetKind>("target");
+    QTest::addColumn<Integer>("location");
+    QTest::addColumn<QList<Integer>>("bandLowest");
+    for (const Table& table : allTables())
+        QTest::newRow(qPrintable(table.name)) << table.weapon << table.target << table.location << table.bandLowest;
+}
+
+void TestCriticalRules::severityNeverEases()
+{
+    // Read from the lowest band up, no effect is milder than the one below it.
+    // The grids force no inversion at this grading; where they put one entry on
+    // both sides of others (PM-ABD8 and PM-ABD11, entry 98), those read alike.
+    QFETCH(WeaponType, weapon);
+    QFETCH(TargetKind, target);
+    QFETCH(Integer, location);
+    QFETCH(QList<Integer>, bandLowest);
+    Severity previous;
+    bool grounded = false;
+    for (Integer low : bandLowest) {
+        const QString text = LookUpEffect(weapon, target, location, low);
+        const Severity severity = severityOf(text);
+        QVERIFY2(severity >= previous, qPrintable(QStringLiteral("band %1 %2 is milder than the band below %3: %4")
+                                                     .arg(low)
+                                                     .arg(describe(severity), describe(previous), text)));
+        previous = severity;
+        // Once a wing hit grounds fliers, higher bands keep them grounded.
+        if (grounded && severity.outcome < ZeroHitPoints)
+            QVERIFY2(text.contains(QStringLiteral("fliers grounded")), qPrintable(text));
+        grounded = grounded || text.contains(QStringLiteral("fliers grounded"));
     }
 }
 

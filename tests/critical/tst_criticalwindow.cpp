@@ -140,7 +140,7 @@ void TestCriticalWindow::roll_data()
         << QStringList{QStringLiteral("optMM"), QStringLiteral("optPiercing"), QStringLiteral("optAnimal")} << 0.45f
         << 0.99f << QStringLiteral("5") << QStringLiteral("Tail (for snakes or fish, 1-5 tail is hit")
         << QStringLiteral("8")
-        << QStringLiteral("Tail wounded, minor bleeding, -2 to tail attacks; snakes and fish 2/3 move");
+        << effectText(63);
     QTest::newRow("slashing at humanoids' abdomen, one size larger")
         << QStringList{QStringLiteral("optLM")} << 0.45f << 0.99999994f << QStringLiteral("5")
         << QStringLiteral("Abdomen") << QStringLiteral("12") << QStringLiteral("Abdomen destroyed, victim killed");

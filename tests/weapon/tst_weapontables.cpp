@@ -4,6 +4,7 @@
 #include "app/Conversions.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -31,6 +32,7 @@ private slots:
     void purposeFromRollText_data();
     void purposeFromRollText();
     void contentTextsAreDistinctSingleLinesWithoutBareDigits();
+    void contentUnits();
 };
 
 void TestWeaponTables::rangeTables_data()
@@ -289,6 +291,22 @@ void TestWeaponTables::contentTextsAreDistinctSingleLinesWithoutBareDigits()
     check("powers", powers);
     check("purposes", WeaponContent::kPurposes);
     check("purpose powers", WeaponContent::kPurposePowers);
+}
+
+void TestWeaponTables::contentUnits()
+{
+    // Abilities measure in feet, powers in yards, and every power states its uses per day.
+    const QRegularExpression radius(QStringLiteral("^(Detect|Locate) .+ in a \\d+-foot radius$"));
+    for (const char* raw : WeaponContent::kPrimaryAbilities)
+        QVERIFY2(QString::fromUtf8(raw).contains(radius), raw);
+    const QRegularExpression feet(QStringLiteral("\\b(foot|feet)\\b"));
+    const QRegularExpression perDay(QStringLiteral(" - \\d+ (times?|hours?)( per |/)day"));
+    for (const char* raw : WeaponContent::kPowers) {
+        const QString text = QString::fromUtf8(raw);
+        if (text != QStringLiteral("Fly, 120 feet/turn - 1 hour/day"))
+            QVERIFY2(!text.contains(feet), raw);
+        QVERIFY2(text.contains(perDay), raw);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestWeaponTables)
