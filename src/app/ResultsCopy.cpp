@@ -27,7 +27,11 @@ bool hasSelection(QObject* widget)
 ResultsCopy::ResultsCopy(FormWindow* window) : QObject(window), m_action(new QAction(QStringLiteral("Copy Results"), window))
 {
     m_action->setObjectName(QStringLiteral("actCopyResults"));
-    m_action->setShortcuts(QKeySequence::Copy);
+    QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Copy);
+    // The keyboard's own Copy key, where the platform does not count it already.
+    if (!keys.contains(QKeySequence(Qt::Key_Copy)))
+        keys << QKeySequence(Qt::Key_Copy);
+    m_action->setShortcuts(keys);
     m_action->setShortcutContext(Qt::WindowShortcut);
     m_action->setEnabled(false);
     connect(m_action, &QAction::triggered, this, &ResultsCopy::copy);

@@ -105,6 +105,8 @@ void MoraleRollWindow::abRoll_Click()
     } catch (const ConversionError&) {
         // The rating window never hides with a rating that is not a number,
         // so this is not reached from the windows; the roll stays shown.
+        // Without an outcome there is no check to copy.
+        m_copy->setResults(QString());
         return;
     }
     const QString outcome = moraleResultText(moraleSucceeds(target, roll));
