@@ -4,11 +4,8 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QTest>
+#include <QPointer>
 #include <QTimer>
-
-#include <functional>
-#include <memory>
 
 namespace ContextMenu
 {
@@ -20,46 +17,60 @@ struct Shown
     QList<bool> enabled;
 };
 
-/// Right-clicks `widget` at `position` as the mouse does and, in the menu
-/// that pops up, chooses `entry` with the keyboard (an empty entry closes the
-/// menu with Escape). Returns what the menu held; nothing when none came up.
-inline Shown rightClick(QWidget* widget, QPoint position, const QString& entry = {})
+namespace Detail
 {
-    auto shown = std::make_shared<Shown>();
-    auto done = std::make_shared<bool>(false);
-    // Looks for the popup every 10 ms for up to five seconds.
-    auto pick = std::make_shared<std::function<void(int)>>();
-    std::weak_ptr<std::function<void(int)>> self = pick;
-    *pick = [shown, done, entry, self](int attempts) {
-        if (*done)
-            return;
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        if (!menu) {
-            if (auto again = self.lock(); again && attempts > 0)
-                QTimer::singleShot(10, [again, attempts] { (*again)(attempts - 1); });
-            return;
-        }
-        QAction* chosen = nullptr;
+/// Catches the next menu as it comes up, notes its entries and the entry to
+/// choose, and closes it once its own loop runs.
+class MenuCatcher : public QObject
+{
+public:
+    explicit MenuCatcher(QString entry) : m_entry(std::move(entry)) { qApp->installEventFilter(this); }
+    ~MenuCatcher() override { qApp->removeEventFilter(this); }
+
+    Shown shown;
+    QPointer<QAction> chosen;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        if (!menu || event->type() != QEvent::Show || m_caught)
+            return false;
+        m_caught = true;
         for (QAction* action : menu->actions()) {
             if (action->isSeparator())
                 continue;
-            shown->entries << action->text();
-            shown->enabled << action->isEnabled();
-            if (action->text() == entry)
+            shown.entries << action->text();
+            shown.enabled << action->isEnabled();
+            if (action->text() == m_entry && action->isEnabled())
                 chosen = action;
         }
-        if (chosen && chosen->isEnabled()) {
-            menu->setActiveAction(chosen);
-            QTest::keyClick(menu, Qt::Key_Return);
-        } else {
-            QTest::keyClick(menu, Qt::Key_Escape);
-        }
-    };
-    QTimer::singleShot(10, [pick] { (*pick)(500); });
+        QPointer<QMenu> shownMenu = menu;
+        QTimer::singleShot(0, qApp, [shownMenu] {
+            if (shownMenu)
+                shownMenu->close();
+        });
+        return false;
+    }
+
+private:
+    QString m_entry;
+    bool m_caught = false;
+};
+} // namespace Detail
+
+/// Right-clicks `widget` at `position` as the mouse does and, in the menu
+/// that pops up, chooses `entry` if it can be chosen; else the menu just closes.
+/// Returns what the menu held; nothing when none came up.
+inline Shown rightClick(QWidget* widget, QPoint position, const QString& entry = {})
+{
+    Detail::MenuCatcher catcher(entry);
     QContextMenuEvent event(QContextMenuEvent::Mouse, position, widget->mapToGlobal(position));
     // The menu runs its own loop; the event returns once it is closed.
     QApplication::sendEvent(widget, &event);
-    *done = true;
-    return *shown;
+    // Chosen once the menu is gone, as a click on the entry does.
+    if (catcher.chosen)
+        catcher.chosen->trigger();
+    return catcher.shown;
 }
 } // namespace ContextMenu

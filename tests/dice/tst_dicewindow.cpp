@@ -6,7 +6,7 @@
 #include "app/MainMenu.h"
 #include "app/Palette.h"
 #include "MessageBoxSpy.h"
-#include "ContextMenu.h"
+#include "CopyResults.h"
 #include "ScriptedRandom.h"
 #include "WindowTest.h"
 
@@ -528,60 +528,23 @@ void TestDiceWindow::hostileEntries()
 
 namespace
 {
-enum class CopyWay
-{
-    CtrlC,
-    CtrlInsert,
-    CopyKey,
-    ContextMenu,
-};
-
 DiceWindow* shownDice()
 {
     DiceWindow* window = openDice();
-    window->show();
-    window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!CopyResults::showActive(window))
         qWarning("the dice window did not become active");
     return window;
 }
-
-void copyBy(QWidget* window, CopyWay way)
-{
-    QWidget* focus = window->focusWidget() ? window->focusWidget() : window;
-    switch (way) {
-    case CopyWay::CtrlC:
-        QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
-        break;
-    case CopyWay::CtrlInsert:
-        QTest::keyClick(focus, Qt::Key_Insert, Qt::ControlModifier);
-        break;
-    case CopyWay::CopyKey:
-        // The key has no character, which keyClick insists on.
-        QTest::sendKeyEvent(QTest::Click, focus, Qt::Key_Copy, QString(), Qt::NoModifier);
-        break;
-    case CopyWay::ContextMenu:
-        // The ground under the title, beside no control.
-        ContextMenu::rightClick(window, QPoint(4, 4), QStringLiteral("Copy Results"));
-        break;
-    }
-}
 } // namespace
-
-Q_DECLARE_METATYPE(CopyWay)
 
 void TestDiceWindow::copyResults_data()
 {
-    QTest::addColumn<CopyWay>("way");
-    QTest::newRow("Ctrl+C in the dice box") << CopyWay::CtrlC;
-    QTest::newRow("Ctrl+Insert") << CopyWay::CtrlInsert;
-    QTest::newRow("the Copy key") << CopyWay::CopyKey;
-    QTest::newRow("Copy Results on the ground's menu") << CopyWay::ContextMenu;
+    CopyResults::addWays();
 }
 
 void TestDiceWindow::copyResults()
 {
-    QFETCH(CopyWay, way);
+    QFETCH(CopyResults::Way, way);
     DiceWindow* window = shownDice();
     typeEntries(window, {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("0")});
     combo(window, "cbRes")->setCurrentIndex(2);
@@ -593,7 +556,7 @@ void TestDiceWindow::copyResults()
     edit(window, "txtNOD")->setFocus();
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
 
-    copyBy(window, way);
+    CopyResults::copyBy(window, way);
 
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die\n"
@@ -608,7 +571,7 @@ void TestDiceWindow::nothingToCopyBeforeTheFirstRoll()
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
     // The dice box comes up with its text selected; Ctrl+C would copy that.
     edit(window, "txtNOD")->deselect();
-    copyBy(window, CopyWay::CtrlC);
+    CopyResults::copyBy(window, CopyResults::Way::CtrlC);
     const ContextMenu::Shown menu = ContextMenu::rightClick(window, QPoint(4, 4), QStringLiteral("Copy Results"));
     QCOMPARE(menu.entries, QStringList{QStringLiteral("Copy Results")});
     QCOMPARE(menu.enabled, QList<bool>{false});
@@ -617,7 +580,7 @@ void TestDiceWindow::nothingToCopyBeforeTheFirstRoll()
     edit(window, "txtNOD")->setText(QStringLiteral("x"));
     clickRoll(window);
     QCOMPARE(spy.texts(), QStringList{QStringLiteral("Invalid Character")});
-    copyBy(window, CopyWay::CtrlC);
+    CopyResults::copyBy(window, CopyResults::Way::CtrlC);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
 }
 
