@@ -7,7 +7,11 @@
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace ReportPrinter
 {
@@ -32,25 +36,39 @@ bool paint(QPagedPaintDevice& device, const QString& report)
     document.setDocumentMargin(0);
     document.setPlainText(report);
     // The device's size is its area inside the margins; a line never straddles two pages.
-    const QSizeF page(device.width(), device.height());
-    document.setPageSize(page);
+    const QSizeF pageSize(device.width(), device.height());
+    document.setPageSize(pageSize);
+
+    // Each line goes on the page where the layout put its top; the layout
+    // has already moved a line that would straddle two pages onto the next.
+    struct PlacedLine
+    {
+        QTextLine line;
+        QPointF position;
+    };
+    QList<QList<PlacedLine>> pages(document.pageCount());
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QTextLayout* layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const qreal top = layout->position().y() + line.y();
+            const qsizetype index =
+                std::clamp(static_cast<qsizetype>(top / pageSize.height()), qsizetype(0), pages.size() - 1);
+            pages[index].append({line, layout->position() - QPointF(0, static_cast<qreal>(index) * pageSize.height())});
+        }
+    }
 
     QPainter painter;
     if (!painter.begin(&device))
         return false;
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    for (int k = 0; k < document.pageCount(); ++k) {
+    painter.setPen(Qt::black);
+    for (qsizetype k = 0; k < pages.size(); ++k) {
         if (k > 0 && !device.newPage()) {
             painter.end();
             return false;
         }
-        const QRectF area(QPointF(0, k * page.height()), page);
-        painter.save();
-        painter.translate(0, -area.top());
-        context.clip = area;
-        document.documentLayout()->draw(&painter, context);
-        painter.restore();
+        for (const PlacedLine& placed : std::as_const(pages[k]))
+            placed.line.draw(&painter, placed.position);
     }
     return painter.end();
 }
