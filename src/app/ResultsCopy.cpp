@@ -24,7 +24,8 @@ bool hasSelection(QObject* widget)
 }
 } // namespace
 
-ResultsCopy::ResultsCopy(FormWindow* window) : QObject(window), m_action(new QAction(QStringLiteral("Copy Results"), window))
+ResultsCopy::ResultsCopy(FormWindow* window)
+    : QObject(window), m_action(new QAction(QStringLiteral("Copy Results"), window))
 {
     m_action->setObjectName(QStringLiteral("actCopyResults"));
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Copy);

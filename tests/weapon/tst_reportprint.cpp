@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,7 +146,7 @@ private slots:
 
     void exportHoldsEveryLine_data();
     void exportHoldsEveryLine();
-    void exportEmbedsTheSerifFont();
+    void exportIsSerifTenPointsInsideTheMargins();
     void longReportTakesMorePages();
     void cancelledExportWritesNothing();
     void exportFailureSaysSoAndKeepsTheFile_data();
@@ -208,7 +209,7 @@ void TestReportPrint::exportHoldsEveryLine()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name + ".pdf"_q});
 }
 
-void TestReportPrint::exportEmbedsTheSerifFont()
+void TestReportPrint::exportIsSerifTenPointsInsideTheMargins()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -224,6 +225,18 @@ void TestReportPrint::exportEmbedsTheSerifFont()
     }
     QVERIFY2(embedded.contains("LiberationSerif"_q), qPrintable(fonts.join(QLatin1Char('\n'))));
     QCOMPARE(embedded.size(), 1);
+
+    // 10 points: a word's box is the font's height, about 11.5 points for this face.
+    const QString boxes = poppler("pdftotext"_q, {"-bbox"_q, path, "-"_q});
+    const QRegularExpression word(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">Name:)re"_q);
+    const QRegularExpressionMatch first = word.match(boxes);
+    QVERIFY2(first.hasMatch(), qPrintable(boxes.left(2000)));
+    const double height = first.captured(3).toDouble() - first.captured(2).toDouble();
+    QVERIFY2(height > 10.5 && height < 12.5, qPrintable(QString::number(height)));
+    // Inside the 20 mm margins, about 56.7 points from the top left corner.
+    QVERIFY2(qAbs(first.captured(1).toDouble() - 56.7) < 1.0, qPrintable(first.captured(1)));
+    const QString info = poppler("pdfinfo"_q, {path});
+    QVERIFY2(info.contains("(A4)"_q) || info.contains("(letter)"_q), qPrintable(info));
 }
 
 void TestReportPrint::longReportTakesMorePages()
