@@ -153,6 +153,7 @@ private slots:
     void exportFailureSaysSoAndKeepsTheFile();
     void ctrlPPrintsOnTheChosenPrinter();
     void cancelledPrintPrintsNothing();
+    void printFailureSaysSo();
     void reportMenuOffersPrintAndExport();
 
 private:
@@ -336,6 +337,22 @@ void TestReportPrint::cancelledPrintPrintsNothing()
     QTest::keyClick(print, Qt::Key_P, Qt::ControlModifier);
     QCOMPARE(dialogs.printRequests(), 1);
     QVERIFY(messages.requests().isEmpty());
+}
+
+void TestReportPrint::printFailureSaysSo()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    DialogSpy dialogs;
+    // A printer that cannot start its job.
+    dialogs.printTo(dir.filePath("missing/printed.pdf"_q));
+    MessageBoxSpy messages;
+    messages.expect(QMessageBox::Ok);
+    PrintWindow* print = openReport("Frostfang"_q, reportFor("Frostfang"_q));
+    QTest::keyClick(print, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(messages.allAnswered());
+    QCOMPARE(messages.texts(), QStringList{"The report could not be printed."_q});
+    QVERIFY(print->isVisible());
 }
 
 void TestReportPrint::reportMenuOffersPrintAndExport()
