@@ -4,8 +4,10 @@
 #include "app/CaptionLabel.h"
 #include "app/FormRegistry.h"
 #include "app/Palette.h"
+#include "app/ResultsCopy.h"
 #include "app/Rolls.h"
 #include "critical/CriticalHit.h"
+#include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
 
 #include <QRadioButton>
@@ -106,6 +108,15 @@ T chosen(const FormWindow& window, std::span<const OptionChoice<T>> options)
             return choice.value;
     return options.front().value;
 }
+
+template <class T>
+QString chosenCaption(const FormWindow& window, std::span<const OptionChoice<T>> options)
+{
+    for (const OptionChoice<T>& choice : options)
+        if (const auto* option = window.control<QRadioButton>(choice.option); option->isChecked())
+            return option->text();
+    return {};
+}
 } // namespace
 
 CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
@@ -120,6 +131,7 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     control<CaptionLabel>("lblEffect")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     chainTabOrder(this, {"optML", "optMM", "optLM", "optHM", "optSlashing", "optPiercing", "optBlunt", "optHuman",
                          "optAnimal", "optMonster", "abRoll", "apClose"});
+    m_copy = new ResultsCopy(this);
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &CriticalWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &CriticalWindow::apClose_Click);
@@ -137,6 +149,16 @@ void CriticalWindow::abRoll_Click()
     const Integer severity = RollSeverity(size);
     control<CaptionLabel>("Label6")->setCaption(FormatInteger(severity));
     control<CaptionLabel>("lblEffect")->setCaption(LookUpEffect(weapon, target, location, severity));
+
+    m_copy->setResults(criticalSummaryText({
+        .weaponSize = chosenCaption<WeaponSize>(*this, kSizeOptions),
+        .weaponType = chosenCaption<WeaponType>(*this, kTypeOptions),
+        .target = chosenCaption<TargetKind>(*this, kTargetOptions),
+        .locationRoll = control<CaptionLabel>("Label5")->caption(),
+        .severityRoll = control<CaptionLabel>("Label6")->caption(),
+        .areaHit = control<CaptionLabel>("lblAreaHit")->caption(),
+        .effect = control<CaptionLabel>("lblEffect")->caption(),
+    }));
 }
 
 void CriticalWindow::apClose_Click()

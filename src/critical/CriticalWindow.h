@@ -2,6 +2,8 @@
 
 #include "app/FormWindow.h"
 
+class ResultsCopy;
+
 /// frmCritical: rolls a critical hit's location and severity and shows its effect.
 class CriticalWindow : public FormWindow
 {
@@ -17,4 +19,7 @@ public:
 
 protected:
     void closeRequested() override;
+
+private:
+    ResultsCopy* m_copy = nullptr;
 };

@@ -3,6 +3,8 @@
 #include "app/AniPushButton.h"
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
+#include "app/ResultsCopy.h"
+#include "dice/DiceSummary.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -97,6 +99,7 @@ DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
     for (const char* name : kFieldLabels)
         control<QLabel>(name)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fillLists();
+    m_copy = new ResultsCopy(this);
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &DiceWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &DiceWindow::apClose_Click);
@@ -143,9 +146,10 @@ void DiceWindow::resetEntries()
 
 void DiceWindow::abRoll_Click()
 {
+    const DiceEntries typed = entries();
     DiceResults results;
     try {
-        results = rollDice(entries());
+        results = rollDice(typed);
     } catch (const ConversionError&) {
         // A failed roll leaves the previous results on screen.
         Messages::inform(this, QStringLiteral("Invalid Character"));
@@ -153,6 +157,7 @@ void DiceWindow::abRoll_Click()
         return;
     }
     showResults(results);
+    m_copy->setResults(diceSummary(typed, results));
 }
 
 void DiceWindow::apClose_Click()

@@ -3,6 +3,8 @@
 #include "app/FormWindow.h"
 #include "dice/DiceRoll.h"
 
+class ResultsCopy;
+
 /// The dice roller: number of dice, sides, bonus and penalty per die in,
 /// up to twelve results out.
 class DiceWindow : public FormWindow
@@ -23,4 +25,6 @@ private:
 
     void abRoll_Click();
     void apClose_Click();
+
+    ResultsCopy* m_copy = nullptr;
 };

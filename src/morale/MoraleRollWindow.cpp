@@ -3,8 +3,10 @@
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
 #include "app/FormRegistry.h"
+#include "app/ResultsCopy.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleRatingWindow.h"
+#include "morale/MoraleSummary.h"
 #include "morale/SituationWindow.h"
 
 namespace
@@ -45,6 +47,7 @@ MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent
 {
     buildControls(this, kControls);
     chainTabOrder(this, {"abMorale", "abRoll", "abSituation", "abClose"});
+    m_copy = new ResultsCopy(this);
 
     connect(control<AniPushButton>("abMorale"), &AniPushButton::clicked, this, &MoraleRollWindow::abMorale_Click);
     connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this,
@@ -102,9 +105,14 @@ void MoraleRollWindow::abRoll_Click()
     } catch (const ConversionError&) {
         // The rating window never hides with a rating that is not a number,
         // so this is not reached from the windows; the roll stays shown.
+        // Without an outcome there is no check to copy.
+        m_copy->setResults(QString());
         return;
     }
-    control<CaptionLabel>("lblSuc")->setCaption(moraleResultText(moraleSucceeds(target, roll)));
+    const QString outcome = moraleResultText(moraleSucceeds(target, roll));
+    control<CaptionLabel>("lblSuc")->setCaption(outcome);
+    // The check's own rating and total: the mirrors may change before the next roll.
+    m_copy->setResults(moraleSummaryText({rating, total, FormatInteger(roll), outcome}));
 }
 
 void MoraleRollWindow::abClose_Click()

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class ResultsCopy;
+
 /// The morale checker's main window: rolls a morale check against the
 /// rating of frmMorale and the total of frmSituation, and mirrors both.
 class MoraleRollWindow : public FormWindow
@@ -26,4 +28,6 @@ private:
     void abSituation_Click();
     void abRoll_Click();
     void abClose_Click();
+
+    ResultsCopy* m_copy = nullptr;
 };

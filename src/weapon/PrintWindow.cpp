@@ -1,5 +1,6 @@
 #include "weapon/PrintWindow.h"
 
+#include "weapon/ReportPrinter.h"
 #include "weapon/RtfWriter.h"
 #include "weapon/WeaponGenerator.h"
 #include "weapon/WeaponReport.h"
@@ -8,9 +9,16 @@
 #include "app/AniPushButton.h"
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
+#include "app/PrintDialogs.h"
 
+#include <QAction>
+#include <QDir>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPrinter>
 #include <QTextEdit>
+
+#include <memory>
 
 namespace
 {
@@ -44,7 +52,21 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     // Reading the weapon window's name loads that window if it is not loaded.
     auto* weapon = FormRegistry::instance().load(QStringLiteral("frmWeapon"));
     const auto* name = weapon ? weapon->control<QLineEdit>("txtName") : nullptr;
-    path->setText(WeaponReport::defaultPath(name ? name->text() : QString()));
+    m_weaponName = name ? name->text() : QString();
+    path->setText(WeaponReport::defaultPath(m_weaponName));
+
+    auto* print = new QAction(QStringLiteral("Print\u2026"), this);
+    print->setObjectName(QStringLiteral("actPrint"));
+    print->setShortcuts(QKeySequence::Print);
+    print->setShortcutContext(Qt::WindowShortcut);
+    addAction(print);
+    connect(print, &QAction::triggered, this, &PrintWindow::printReport);
+    auto* pdf = new QAction(QStringLiteral("Export as PDF\u2026"), this);
+    pdf->setObjectName(QStringLiteral("actExportPdf"));
+    connect(pdf, &QAction::triggered, this, &PrintWindow::exportPdf);
+    // The report keeps its own menu (copy, select all) and gains these two.
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QTextEdit::customContextMenuRequested, this, &PrintWindow::showReportMenu);
 
     connect(control<AniPushButton>("cmdToFile"), &AniPushButton::clicked, this, &PrintWindow::cmdToFile_Click);
     connect(control<AniPushButton>("cmdClose"), &AniPushButton::clicked, this, &PrintWindow::cmdClose_Click);
@@ -62,6 +84,43 @@ void PrintWindow::cmdToFile_Click()
     const QString path = control<QLineEdit>("txtDir")->text() + QStringLiteral(".rtf");
     if (!saveRtfFile(path, m_report))
         Messages::inform(this, QStringLiteral("Invalid Path name"));
+}
+
+void PrintWindow::showReportMenu(const QPoint& position)
+{
+    auto* view = control<QTextEdit>("lblPrint");
+    const std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
+    menu->setObjectName(QStringLiteral("mnuReport"));
+    menu->addSeparator();
+    menu->addAction(findChild<QAction*>(QStringLiteral("actPrint")));
+    menu->addAction(findChild<QAction*>(QStringLiteral("actExportPdf")));
+    menu->exec(view->viewport()->mapToGlobal(position));
+}
+
+void PrintWindow::printReport()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(m_weaponName.isEmpty() ? windowTitle() : m_weaponName);
+    const double margin = ReportPrinter::kMarginMillimetres;
+    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    if (!PrintDialogs::choosePrinter(this, printer))
+        return;
+    if (!ReportPrinter::paint(printer, m_report))
+        Messages::inform(this, QStringLiteral("The report could not be printed."));
+}
+
+void PrintWindow::exportPdf()
+{
+    const SaveFileRequest request{.title = QStringLiteral("Export as PDF"),
+                                  .proposedPath = WeaponReport::defaultPath(m_weaponName) + QStringLiteral(".pdf"),
+                                  .filter = QStringLiteral("PDF documents (*.pdf)"),
+                                  .suffix = QStringLiteral("pdf")};
+    const QString path = PrintDialogs::saveFileName(this, request);
+    if (path.isEmpty())
+        return;
+    if (!ReportPrinter::exportPdf(path, m_report, m_weaponName))
+        Messages::inform(this, QStringLiteral("The report could not be exported to %1.")
+                                   .arg(QDir::toNativeSeparators(path)));
 }
 
 void PrintWindow::cmdClose_Click()

@@ -3,7 +3,8 @@
 #include "app/FormWindow.h"
 
 /// frmPrint, "View & Save": shows a weapon's report and saves it as a rich
-/// text file. Loaded anew for each report; leaving it by any way resets the
+/// text file; Ctrl+P and the report's context menu print it, the menu also
+/// exports it as PDF. Loaded anew for each report; leaving it by any way resets the
 /// weapon sheet's slots.
 class PrintWindow : public FormWindow
 {
@@ -19,9 +20,17 @@ public:
     void cmdToFile_Click();
     void cmdClose_Click();
 
+    /// Prints the report on the printer the print dialog gives.
+    void printReport();
+    /// Writes the report as PDF where the save dialog says.
+    void exportPdf();
+
 protected:
     void closeRequested() override;
 
 private:
+    void showReportMenu(const QPoint& position);
+
     QString m_report;
+    QString m_weaponName;
 };

@@ -1,3 +1,4 @@
+#include "critical/CriticalSummary.h"
 #include "critical/CriticalHit.h"
 #include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
@@ -179,6 +180,7 @@ class TestCriticalRules : public QObject
     Q_OBJECT
 
 private slots:
+    void summaryKeepsEachItemOnOneLine();
     void areaHit_data();
     void areaHit();
     void hitLocationRoll_data();
@@ -737,6 +739,20 @@ void TestCriticalRules::outsideRange()
     QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 5, 0), QString());
     QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 20),
              LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 13));
+}
+
+void TestCriticalRules::summaryKeepsEachItemOnOneLine()
+{
+    const CriticalSummary hit{.weaponSize = QStringLiteral("Equal to target size"),
+                              .weaponType = QStringLiteral("Piercing"),
+                              .target = QStringLiteral("Animals"),
+                              .locationRoll = QStringLiteral("100"),
+                              .severityRoll = QStringLiteral("13"),
+                              .areaHit = QStringLiteral("Head"),
+                              .effect = QStringLiteral("Blinded\r\nfor  1d4 rounds")};
+    QCOMPARE(criticalSummaryText(hit), QStringLiteral("Weapon Size: Equal to target size\nWeapon Type: Piercing\n"
+                                                      "Target: Animals\nLocation Roll: 100\nSeverity Roll: 13\n"
+                                                      "Area Hit: Head\nEffect: Blinded  for  1d4 rounds"));
 }
 
 QTEST_GUILESS_MAIN(TestCriticalRules)

@@ -6,10 +6,13 @@
 #include "app/MainMenu.h"
 #include "critical/EffectTexts.h"
 
+#include "CopyResults.h"
 #include "ScriptedRandom.h"
 #include "WindowTest.h"
 
+#include <QClipboard>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLocale>
 #include <QPointer>
 #include <QRadioButton>
@@ -63,6 +66,9 @@ private slots:
     void closeAndReopen();
     void keyboard();
     void openedFromMenu();
+    void copyResults_data();
+    void copyResults();
+    void nothingToCopyBeforeTheFirstRoll();
 };
 
 void TestCriticalWindow::initTestCase()
@@ -281,6 +287,48 @@ void TestCriticalWindow::openedFromMenu()
     QCOMPARE(shown, kForm);
     QCOMPARE(area, QStringLiteral("Head"));
     QVERIFY(!FormRegistry::instance().loaded(kForm));
+}
+
+void TestCriticalWindow::copyResults_data()
+{
+    CopyResults::addWays();
+}
+
+void TestCriticalWindow::copyResults()
+{
+    QFETCH(CopyResults::Way, way);
+    FormWindow* window = openWindow();
+    QVERIFY(CopyResults::showActive(window));
+    for (const char* option : {"optHM", "optBlunt", "optMonster"})
+        click(window, option);
+    ScriptedRandom random({0.45f, 0.0f});
+    click(window, "abRoll");
+    // The hit is copied with the choices it was rolled with.
+    click(window, "optML");
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+
+    CopyResults::copyBy(window, way);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Weapon Size: Two sizes or larger than target\n"
+                            "Weapon Type: Blunt\n"
+                            "Target: Monsters\n"
+                            "Location Roll: 5\n"
+                            "Severity Roll: 2\n"
+                            "Area Hit: Tail (for snakelike or fishlike monsters, 1-5 tail is hit\n"
+                            "Effect: No unusual effect"));
+}
+
+void TestCriticalWindow::nothingToCopyBeforeTheFirstRoll()
+{
+    FormWindow* window = openWindow();
+    QVERIFY(CopyResults::showActive(window));
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    CopyResults::copyBy(window, CopyResults::Way::CtrlC);
+    const ContextMenu::Shown menu = ContextMenu::rightClick(window, QPoint(4, 4), QStringLiteral("Copy Results"));
+    QCOMPARE(menu.entries, QStringList{QStringLiteral("Copy Results")});
+    QCOMPARE(menu.enabled, QList<bool>{false});
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
 }
 
 QTEST_MAIN(TestCriticalWindow)

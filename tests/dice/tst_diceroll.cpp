@@ -1,4 +1,5 @@
 #include "dice/DiceRoll.h"
+#include "dice/DiceSummary.h"
 
 #include "LocaleChild.h"
 #include "ScriptedRandom.h"
@@ -74,6 +75,8 @@ private slots:
     void distribution_data();
     void distribution();
     void inGerman();
+    void summary_data();
+    void summary();
 };
 
 // Runs in a child process under LC_ALL=de_DE.UTF-8, as the program started in German.
@@ -341,6 +344,41 @@ void TestDiceRollInGerman::rolls()
     results.removeAll(QString());
     QCOMPARE(results, QStringList(results.size(), expected));
     QVERIFY(!results.isEmpty());
+}
+
+void TestDiceRoll::summary_data()
+{
+    QTest::addColumn<DiceEntries>("entries");
+    QTest::addColumn<QStringList>("results");
+    QTest::addColumn<QString>("expected");
+
+    const DiceEntries typed{QStringLiteral("2"), QStringLiteral("20"), QStringLiteral("0.5"), QStringLiteral("1"), {}};
+    QTest::newRow("one result")
+        << typed << QStringList{QStringLiteral("17")}
+        << QStringLiteral("Roll: 2d20, +0.5 to each die, -1 to each die\nResult 1: 17");
+    QTest::newRow("all twelve, in order")
+        << typed
+        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+                       QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+                       QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12.5")}
+        << QStringLiteral("Roll: 2d20, +0.5 to each die, -1 to each die\nResult 1: 1\nResult 2: 2\nResult 3: 3\n"
+                          "Result 4: 4\nResult 5: 5\nResult 6: 6\nResult 7: 7\nResult 8: 8\nResult 9: 9\n"
+                          "Result 10: 10\nResult 11: 11\nResult 12: 12.5");
+    QTest::newRow("entries as typed, blanks around them dropped")
+        << DiceEntries{QStringLiteral(" 3"), QStringLiteral("6 "), QStringLiteral("-2"), QStringLiteral("0"), {}}
+        << QStringList{QStringLiteral("-3"), QStringLiteral("0")}
+        << QStringLiteral("Roll: 3d6, +-2 to each die, -0 to each die\nResult 1: -3\nResult 2: 0");
+}
+
+void TestDiceRoll::summary()
+{
+    QFETCH(DiceEntries, entries);
+    QFETCH(QStringList, results);
+    QFETCH(QString, expected);
+    DiceResults shown;
+    for (qsizetype k = 0; k < results.size(); ++k)
+        shown[static_cast<std::size_t>(k)] = results.at(k);
+    QCOMPARE(diceSummary(entries, shown), expected);
 }
 
 WYRMHOLD_TEST_LOCALE_CHILD_MAIN(TestDiceRoll, TestDiceRollInGerman)

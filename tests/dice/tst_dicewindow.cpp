@@ -6,6 +6,7 @@
 #include "app/MainMenu.h"
 #include "app/Palette.h"
 #include "MessageBoxSpy.h"
+#include "CopyResults.h"
 #include "ScriptedRandom.h"
 #include "WindowTest.h"
 
@@ -150,6 +151,11 @@ private slots:
     void menuOpensDiceRoller();
     void hostileEntries_data();
     void hostileEntries();
+    void copyResults_data();
+    void copyResults();
+    void nothingToCopyBeforeTheFirstRoll();
+    void copyInATextBoxCopiesItsSelection_data();
+    void copyInATextBoxCopiesItsSelection();
 };
 
 void TestDiceWindow::initTestCase()
@@ -524,6 +530,94 @@ void TestDiceWindow::hostileEntries()
         QCOMPARE(entriesOf(window), kDefaults);
         QCOMPARE(resultsOf(window), twelve({}));
     }
+}
+
+
+namespace
+{
+DiceWindow* shownDice()
+{
+    DiceWindow* window = openDice();
+    if (!CopyResults::showActive(window))
+        qWarning("the dice window did not become active");
+    return window;
+}
+} // namespace
+
+void TestDiceWindow::copyResults_data()
+{
+    CopyResults::addWays();
+}
+
+void TestDiceWindow::copyResults()
+{
+    QFETCH(CopyResults::Way, way);
+    DiceWindow* window = shownDice();
+    typeEntries(window, {QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("0")});
+    combo(window, "cbRes")->setCurrentIndex(2);
+    ScriptedRandom random({0.0f, 0.5f, 1.0f - 1.0f / 16777216.0f});
+    random.setFallback(0.0f);
+    clickRoll(window);
+    // The roll is copied as it was rolled, not as the boxes read afterwards.
+    edit(window, "txtNOD")->setText(QStringLiteral("9"));
+    edit(window, "txtNOD")->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+
+    CopyResults::copyBy(window, way);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die\n"
+                            "Result 1: 6\n"
+                            "Result 2: 14\n"
+                            "Result 3: 21"));
+}
+
+void TestDiceWindow::nothingToCopyBeforeTheFirstRoll()
+{
+    DiceWindow* window = shownDice();
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    // The dice box comes up with its text selected; Ctrl+C would copy that.
+    edit(window, "txtNOD")->deselect();
+    CopyResults::copyBy(window, CopyResults::Way::CtrlC);
+    const ContextMenu::Shown menu = ContextMenu::rightClick(window, QPoint(4, 4), QStringLiteral("Copy Results"));
+    QCOMPARE(menu.entries, QStringList{QStringLiteral("Copy Results")});
+    QCOMPARE(menu.enabled, QList<bool>{false});
+    // A roll that fails shows nothing new, so there is still nothing to copy.
+    MessageBoxSpy spy;
+    edit(window, "txtNOD")->setText(QStringLiteral("x"));
+    clickRoll(window);
+    QCOMPARE(spy.texts(), QStringList{QStringLiteral("Invalid Character")});
+    CopyResults::copyBy(window, CopyResults::Way::CtrlC);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
+}
+
+void TestDiceWindow::copyInATextBoxCopiesItsSelection_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("number of dice") << QStringLiteral("txtNOD") << QStringLiteral("2");
+    QTest::newRow("sides, in the editable list") << QStringLiteral("txtNOS") << QStringLiteral("8");
+    QTest::newRow("a result box") << QStringLiteral("txtResult1") << QStringLiteral("2");
+}
+
+void TestDiceWindow::copyInATextBoxCopiesItsSelection()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, selected);
+    DiceWindow* window = shownDice();
+    typeEntries(window, {QStringLiteral("2"), QStringLiteral("8"), QStringLiteral("0"), QStringLiteral("0")});
+    ScriptedRandom random;
+    random.setFallback(0.0f);
+    clickRoll(window);
+    QLineEdit* target = box == QLatin1String("txtNOS") ? combo(window, "txtNOS")->lineEdit()
+                                                       : child<QLineEdit>(window, box);
+    QWidget* focus = box == QLatin1String("txtNOS") ? static_cast<QWidget*>(combo(window, "txtNOS")) : target;
+    focus->setFocus();
+    target->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+
+    QTest::keyClick(focus, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), selected);
 }
 
 QTEST_MAIN(TestDiceWindow)

@@ -1,4 +1,5 @@
 #include "MessageBoxSpy.h"
+#include "CopyResults.h"
 #include "ScriptedRandom.h"
 #include "TextLiterals.h"
 #include "WindowTest.h"
@@ -10,6 +11,8 @@
 #include "app/MainMenu.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QLocale>
 #include <QRadioButton>
@@ -39,6 +42,9 @@ private slots:
     void closingUnloadsOnlyTheRollWindow();
     void wholeCheckFromTheMainMenu();
     void accessKeyRolls();
+    void copyResults_data();
+    void copyResults();
+    void nothingToCopyWithoutACheck();
 
 private:
     static FormWindow* window(const char* name) { return FormRegistry::instance().load(QString::fromUtf8(name)); }
@@ -337,6 +343,48 @@ void TestMoraleRoll::accessKeyRolls()
     QTest::keyClick(rollWindow, Qt::Key_R, Qt::AltModifier);
     QTRY_COMPARE(caption(rollWindow, "lblSuc"), QStringLiteral("False"));
     QCOMPARE(caption(rollWindow, "lblRoll"), QStringLiteral("19"));
+}
+
+void TestMoraleRoll::copyResults_data()
+{
+    CopyResults::addWays();
+}
+
+void TestMoraleRoll::copyResults()
+{
+    QFETCH(CopyResults::Way, way);
+    window("frmMorale")->control<QRadioButton>("Moral(13)")->click();
+    window("frmSituation")->control<QCheckBox>("s1")->click();
+    FormWindow* rollWindow = window("frmMoraleRoll");
+    QVERIFY(CopyResults::showActive(rollWindow));
+    ScriptedRandom random({drawForFloored(19, 2, 9)});
+    rollWindow->control<AniPushButton>("abRoll")->click();
+    // The check is copied as it was made, though the rating changes afterwards.
+    window("frmMorale")->control<QRadioButton>("Moral(0)")->click();
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+
+    CopyResults::copyBy(rollWindow, way);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Morale: 15\nAdjustments: -6\nRoll: 9\nSuceeded: True"));
+}
+
+void TestMoraleRoll::nothingToCopyWithoutACheck()
+{
+    FormWindow* rollWindow = window("frmMoraleRoll");
+    QVERIFY(CopyResults::showActive(rollWindow));
+    QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
+    CopyResults::copyBy(rollWindow, CopyResults::Way::CtrlC);
+    CopyResults::copyBy(rollWindow, CopyResults::Way::ContextMenu);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
+
+    // A roll whose rating cannot be read shows no outcome: nothing to copy either.
+    ScriptedRandom random({drawForFloored(19, 2, 5), drawForFloored(19, 2, 7)});
+    rollWindow->control<AniPushButton>("abRoll")->click();
+    window("frmMorale")->control<QLineEdit>("txtMoral")->setText(QStringLiteral("abc"));
+    rollWindow->control<AniPushButton>("abRoll")->click();
+    CopyResults::copyBy(rollWindow, CopyResults::Way::CtrlC);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
 }
 
 QTEST_MAIN(TestMoraleRoll)

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QPrinter;
+class QWidget;
+
+/// A save dialog as a window asks for it.
+struct SaveFileRequest
+{
+    QString title;
+    QString proposedPath; // folder and file name the dialog starts with
+    QString filter;       // such as "PDF files (*.pdf)"
+    QString suffix;       // added to a name typed without one, such as "pdf"
+};
+
+// Every print and save dialog of the program goes through here, so tests can
+// answer them instead of running a real modal dialog.
+namespace PrintDialogs
+{
+/// The path chosen in the dialog; empty when the user cancels.
+using SaveHook = std::function<QString(const SaveFileRequest&)>;
+/// True when the user prints; may set up `printer` as the dialog would.
+using PrintHook = std::function<bool(QPrinter& printer)>;
+
+/// Replaces the real dialogs by the hooks; empty hooks put them back.
+void setSaveHook(SaveHook hook);
+void setPrintHook(PrintHook hook);
+
+/// Shows the save dialog (or asks the hook); the chosen path, empty when cancelled.
+QString saveFileName(QWidget* parent, const SaveFileRequest& request);
+
+/// Shows the print dialog for `printer` (or asks the hook); true when the user prints.
+bool choosePrinter(QWidget* parent, QPrinter& printer);
+} // namespace PrintDialogs
