@@ -240,9 +240,10 @@ Script visitTool(Session& session, const Tool& tool, const char* run, std::funct
     ClickToPaint open{need<AniPushButton>(session.menu, tool.menuButton), isWindow(tool.form)};
     report("open", tool.form, run, co_await open);
     co_await Pause{kSettleMs};
-    co_await Then{[&session, &tool, run](std::function<void()> done) {
+    Then use{[&session, &tool, run](std::function<void()> done) {
         return useTool(session, tool, run, std::move(done));
     }};
+    co_await use;
     step("close tool");
     ClickToReturn close{need<AniPushButton>(loadedWindow(tool.form), tool.closeButton)};
     co_await close;
@@ -278,10 +279,11 @@ Script coldScript(Session& session, const Tool& tool)
     Painted menuShown{isWindow("frmIndex")};
     co_await menuShown;
     co_await Pause{kFirstClickMs};
-    co_await Then{[&session, &tool](std::function<void()> done) {
+    Then visit{[&session, &tool](std::function<void()> done) {
         return visitTool(session, tool, "cold", std::move(done));
     }};
-    co_await Then{[&session](std::function<void()>) { return exitSequence(session); }};
+    co_await visit;
+    exitSequence(session);
 }
 
 Script warmScript(Session& session, int runs)
@@ -289,12 +291,15 @@ Script warmScript(Session& session, int runs)
     Painted menuShown{isWindow("frmIndex")};
     co_await menuShown;
     co_await Pause{kFirstClickMs};
-    for (int round = 0; round <= runs; ++round)
-        for (const Tool& tool : kToolButtons)
-            co_await Then{[&session, &tool, round](std::function<void()> done) {
+    for (int round = 0; round <= runs; ++round) {
+        for (const Tool& tool : kToolButtons) {
+            Then visit{[&session, &tool, round](std::function<void()> done) {
                 return visitTool(session, tool, round > 0 ? "warm" : nullptr, std::move(done));
             }};
-    co_await Then{[&session](std::function<void()>) { return exitSequence(session); }};
+            co_await visit;
+        }
+    }
+    exitSequence(session);
 }
 } // namespace
 
