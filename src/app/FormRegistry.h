@@ -43,6 +43,11 @@ public:
     /// Discards the window; a window that is not loaded is left alone.
     void unload(const QString& name);
 
+    /// Builds the window, draws it off screen and discards it, so that the fonts,
+    /// glyphs, pictures and styles it needs are ready before its first load.
+    /// Nothing is loaded. Only for windows whose load has no effect on others.
+    void prepare(const QString& name);
+
     /// Loads the window if needed, shows it and waits until it is hidden or unloaded.
     void showModal(const QString& name);
 
