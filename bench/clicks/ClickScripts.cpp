@@ -320,6 +320,8 @@ int ClickScripts::runChild(int argc, char* argv[], const QString& mode, const QS
     registerAllForms();
     Session session;
     session.menu = new MainMenu;
+    if (qEnvironmentVariableIsEmpty("WYRMHOLD_BENCH_UNPREPARED"))
+        prepareFormsAfterFirstPaint(session.menu);
     if (mode == QLatin1String("cold")) {
         const Tool* tool = toolNamed(argument);
         if (!tool)
