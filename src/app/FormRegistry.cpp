@@ -53,8 +53,14 @@ void FormRegistry::prepare(const QString& name)
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.constEnd() || loaded(name))
         return;
-    const std::unique_ptr<FormWindow> window((*factory)());
-    window->grab();
+    const QStringList before = loadedNames();
+    {
+        const std::unique_ptr<FormWindow> window((*factory)());
+        window->grab();
+    }
+    for (const QString& other : loadedNames())
+        if (!before.contains(other))
+            unload(other);
 }
 
 void FormRegistry::showModal(const QString& name)

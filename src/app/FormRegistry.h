@@ -45,7 +45,8 @@ public:
 
     /// Builds the window, draws it off screen and discards it, so that the fonts,
     /// glyphs, pictures and styles it needs are ready before its first load.
-    /// Nothing is loaded. Only for windows whose load has no effect on others.
+    /// Leaves nothing loaded: windows its load loaded are unloaded again.
+    /// A window that is loaded is left alone.
     void prepare(const QString& name);
 
     /// Loads the window if needed, shows it and waits until it is hidden or unloaded.

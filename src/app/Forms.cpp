@@ -24,10 +24,10 @@ void registerAllForms()
 
 namespace
 {
-// The windows the menu opens, in the order of its buttons, then the two the
-// morale window opens. The report window is left out: its load loads the
-// weapon window.
-constexpr std::array kPrepared = {"frmDice", "frmCritical", "frmMoraleRoll", "frmWeapon", "frmMorale", "frmSituation"};
+// The windows the menu opens, in the order of its buttons, then those the
+// tools open.
+constexpr std::array kPrepared = {"frmDice",   "frmCritical",  "frmMoraleRoll", "frmWeapon",
+                                  "frmMorale", "frmSituation", "frmPrint"};
 
 void prepareFrom(QPointer<QWidget> menu, std::size_t next)
 {

@@ -65,6 +65,7 @@ private slots:
     void titleBarCloseEndsTheRun();
     void preparingAfterFirstPaintLoadsAndShowsNothing();
     void preparingALoadedWindowLeavesItAlone();
+    void preparingAWindowThatLoadsAnotherLeavesNeitherLoaded();
 
 private:
     void loadAll(const QStringList& names);
@@ -269,11 +270,11 @@ void TestMainMenu::preparingAfterFirstPaintLoadsAndShowsNothing()
     QVERIFY(g_unloaded.isEmpty()); // nothing before the first paint
     first.show();
     QVERIFY(QTest::qWaitForWindowExposed(&first));
-    // Built, drawn and discarded one by one, the menu's windows first; the
-    // report window, whose load loads the weapon window, is not among them.
-    const QStringList prepared = {QStringLiteral("frmDice"),   QStringLiteral("frmCritical"),
+    // Built, drawn and discarded one by one, the menu's windows first.
+    const QStringList prepared = {QStringLiteral("frmDice"),      QStringLiteral("frmCritical"),
                                   QStringLiteral("frmMoraleRoll"), QStringLiteral("frmWeapon"),
-                                  QStringLiteral("frmMorale"), QStringLiteral("frmSituation")};
+                                  QStringLiteral("frmMorale"),    QStringLiteral("frmSituation"),
+                                  QStringLiteral("frmPrint")};
     QTRY_COMPARE(g_unloaded, prepared);
     QVERIFY(FormRegistry::instance().loadedNames().isEmpty());
     const QList<QWidget*> shown = WindowTest::visibleTopLevels();
@@ -294,6 +295,21 @@ void TestMainMenu::preparingALoadedWindowLeavesItAlone()
     QVERIFY(g_unloaded.isEmpty());
     QCOMPARE(FormRegistry::instance().loaded(QStringLiteral("frmDice")), dice);
     QVERIFY(!dice->isVisible());
+}
+
+void TestMainMenu::preparingAWindowThatLoadsAnotherLeavesNeitherLoaded()
+{
+    FormRegistry& registry = FormRegistry::instance();
+    registry.add(QStringLiteral("frmLoadsDice"), [] {
+        FormRegistry::instance().load(QStringLiteral("frmDice"));
+        return new StandInWindow("frmLoadsDice");
+    });
+    FormWindow* morale = registry.load(QStringLiteral("frmMorale"));
+    registry.prepare(QStringLiteral("frmLoadsDice"));
+    WindowTest::flushDeletes();
+    QCOMPARE(registry.loadedNames(), QStringList{QStringLiteral("frmMorale")});
+    QCOMPARE(registry.loaded(QStringLiteral("frmMorale")), morale);
+    QCOMPARE(g_unloaded, (QStringList{QStringLiteral("frmLoadsDice"), QStringLiteral("frmDice")}));
 }
 
 QTEST_MAIN(TestMainMenu)
