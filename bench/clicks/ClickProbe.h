@@ -50,8 +50,9 @@ public:
     bool notify(QObject* receiver, QEvent* event) override
     {
         const int depth = ++m_depth;
+        // Only a widget on screen counts: the program also draws hidden windows off screen.
         if (m_test && m_paintDepth == 0 && event->type() == QEvent::Paint && receiver->isWidgetType()
-            && m_test(static_cast<QWidget*>(receiver))) {
+            && static_cast<QWidget*>(receiver)->isVisible() && m_test(static_cast<QWidget*>(receiver))) {
             m_paintDepth = depth;
             m_painted = static_cast<QWidget*>(receiver)->window();
             // Should the paint not sit inside a delivery that returns to this

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace ClickProbe;
@@ -305,6 +306,12 @@ Script warmScript(Session& session, int runs)
 
 int ClickScripts::runChild(int argc, char* argv[], const QString& mode, const QString& argument)
 {
+    // Registered first, so it runs after every later registered exit handler
+    // and static destructor: the end of this process's own exit work.
+    std::atexit([] {
+        std::printf("end %lld\n", monotonicNs());
+        std::fflush(stdout);
+    });
     // As the program's own main does.
     ProbeApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Wyrmhold"));

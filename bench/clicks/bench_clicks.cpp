@@ -50,7 +50,8 @@ constexpr Row kRows[] = {
     {"roll:frmMoraleRoll", "Roll (morale) -> results painted"},
     {"generate:frmPrint", "&Generate -> View & Save painted with report"},
     {"save:frmPrint", "&Save -> file written"},
-    {"exit", "Exit, Yes -> process ended"},
+    {"exit:in-process", "Exit, Yes -> the child's last exit handler"},
+    {"exit", "Exit, Yes -> process ended (seen by the parent)"},
 };
 
 constexpr double kWarmMedianMs = 16;
@@ -65,6 +66,11 @@ bool runChild(const QString& program, const Config& config, const QStringList& a
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start(program, QStringList{QStringLiteral("child")} + arguments);
+    if (!process.waitForStarted(30000)) {
+        std::fprintf(stderr, "click bench: child %s did not start: %s\n", qPrintable(arguments.join(QLatin1Char(' '))),
+                     qPrintable(process.errorString()));
+        return false;
+    }
     if (!process.waitForFinished(120000)) {
         std::fprintf(stderr, "click bench: child %s did not end\n", qPrintable(arguments.join(QLatin1Char(' '))));
         process.kill();
@@ -78,13 +84,19 @@ bool runChild(const QString& program, const Config& config, const QStringList& a
         return false;
     }
     const QList<QByteArray> lines = process.readAllStandardOutput().split('\n');
+    long long yes = 0;
     for (const QByteArray& line : lines) {
         const QList<QByteArray> fields = line.split(' ');
         if (fields.size() == 4 && fields[0] == "sample")
             samples[QString::fromUtf8(fields[1] + ' ' + fields[2])].push_back(fields[3].toDouble());
         else if (fields.size() == 2 && fields[0] == "yes" && arguments.value(0) == QLatin1String("cold"))
-            samples[QStringLiteral("exit cold")].push_back(static_cast<double>(ended - fields[1].toLongLong()) / 1e6);
+            yes = fields[1].toLongLong();
+        else if (fields.size() == 2 && fields[0] == "end" && yes != 0)
+            samples[QStringLiteral("exit:in-process cold")].push_back(
+                static_cast<double>(fields[1].toLongLong() - yes) / 1e6);
     }
+    if (yes != 0)
+        samples[QStringLiteral("exit cold")].push_back(static_cast<double>(ended - yes) / 1e6);
     return true;
 }
 
