@@ -14,6 +14,8 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(QIcon(Artwork::swordIcon()));
     registerAllForms();
     auto* menu = new MainMenu;
+    // As the program does; the preparation starts only after this first paint.
+    prepareFormsAfterFirstPaint(menu);
     FirstPaint probe;
     menu->installEventFilter(&probe);
     menu->show();

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QHash>
 
 QPixmap Artwork::picture(const QString& path)
 {
@@ -18,6 +19,18 @@ QPixmap Artwork::picture(const QString& path)
 
 QCursor Artwork::swordCursor()
 {
-    static const QPixmap sword = picture(QStringLiteral(":/wyrmhold/cursor-sword.png"));
-    return QCursor(sword, 0, 0);
+    // Every window takes this pointer; building a pointer from a picture
+    // derives its mask each time, so build it once and share it.
+    static const QCursor sword(picture(QStringLiteral(":/wyrmhold/cursor-sword.png")), 0, 0);
+    return sword;
+}
+
+QIcon Artwork::icon(const QString& path)
+{
+    // A window's icon is decoded at its first loading only, not at every one.
+    static QHash<QString, QIcon> decoded;
+    auto found = decoded.constFind(path);
+    if (found == decoded.constEnd())
+        found = decoded.insert(path, QIcon(path));
+    return *found;
 }

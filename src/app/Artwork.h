@@ -21,4 +21,7 @@ QPixmap picture(const QString& path);
 
 /// The sword pointer: 32 x 32, hot spot at its point, the top-left pixel.
 QCursor swordCursor();
+
+/// The icon at the resource path, decoded once and shared.
+QIcon icon(const QString& path);
 } // namespace Artwork

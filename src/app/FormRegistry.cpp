@@ -2,6 +2,8 @@
 
 #include "app/FormWindow.h"
 
+#include <memory>
+
 FormRegistry& FormRegistry::instance()
 {
     static FormRegistry registry;
@@ -44,6 +46,21 @@ void FormRegistry::unload(const QString& name)
     // The unload may come from one of the window's own handlers: delete it
     // once that handler has returned.
     window->deleteLater();
+}
+
+void FormRegistry::prepare(const QString& name)
+{
+    const auto factory = m_factories.constFind(name);
+    if (factory == m_factories.constEnd() || loaded(name))
+        return;
+    const QStringList before = loadedNames();
+    {
+        const std::unique_ptr<FormWindow> window((*factory)());
+        window->grab();
+    }
+    for (const QString& other : loadedNames())
+        if (!before.contains(other))
+            unload(other);
 }
 
 void FormRegistry::showModal(const QString& name)

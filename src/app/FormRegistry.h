@@ -43,6 +43,12 @@ public:
     /// Discards the window; a window that is not loaded is left alone.
     void unload(const QString& name);
 
+    /// Builds the window, draws it off screen and discards it, so that the fonts,
+    /// glyphs, pictures and styles it needs are ready before its first load.
+    /// Leaves nothing loaded: windows its load loaded are unloaded again.
+    /// A window that is loaded is left alone.
+    void prepare(const QString& name);
+
     /// Loads the window if needed, shows it and waits until it is hidden or unloaded.
     void showModal(const QString& name);
 

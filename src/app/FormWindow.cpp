@@ -34,7 +34,7 @@ FormWindow::FormWindow(const WindowSpec& spec, QWidget* parent) : QDialog(parent
     setCursor(Artwork::swordCursor());
 
     if (spec.icon)
-        setWindowIcon(QIcon(QString::fromUtf8(spec.icon)));
+        setWindowIcon(Artwork::icon(QString::fromUtf8(spec.icon)));
     if (spec.fontPoints > 0) {
         QFont font(QStringLiteral("Times New Roman"));
         font.setPointSizeF(spec.fontPoints);

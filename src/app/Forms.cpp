@@ -2,6 +2,13 @@
 
 #include "app/FormRegistry.h"
 
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <array>
+
 void registerAllForms()
 {
     static bool done = false;
@@ -13,4 +20,44 @@ void registerAllForms()
     registerCriticalForms(registry);
     registerMoraleForms(registry);
     registerWeaponForms(registry);
+}
+
+namespace
+{
+// The windows the menu opens, in the order of its buttons, then those the
+// tools open.
+constexpr std::array kPrepared = {"frmDice",   "frmCritical",  "frmMoraleRoll", "frmWeapon",
+                                  "frmMorale", "frmSituation", "frmPrint"};
+
+void prepareFrom(QPointer<QWidget> menu, std::size_t next)
+{
+    if (!menu || next >= kPrepared.size())
+        return;
+    FormRegistry::instance().prepare(QString::fromUtf8(kPrepared[next]));
+    QTimer::singleShot(0, menu, [menu, next] { prepareFrom(menu, next + 1); });
+}
+
+class FirstPaintWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            deleteLater();
+            // Posted now, the first preparation runs after this paint has reached the screen.
+            QPointer<QWidget> menu = static_cast<QWidget*>(watched);
+            QTimer::singleShot(0, menu, [menu] { prepareFrom(menu, 0); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void prepareFormsAfterFirstPaint(QWidget* menu)
+{
+    menu->installEventFilter(new FirstPaintWatcher(menu));
 }

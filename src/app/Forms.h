@@ -1,6 +1,7 @@
 #pragma once
 
 class FormRegistry;
+class QWidget;
 
 // Each tool adds its windows to the registry.
 void registerDiceForms(FormRegistry& registry);
@@ -10,3 +11,8 @@ void registerWeaponForms(FormRegistry& registry);
 
 /// Adds every tool window of the program to the shared registry (once).
 void registerAllForms();
+
+/// Once `menu` has first been painted, prepares the windows the menu opens
+/// (FormRegistry::prepare), one per turn of the event loop, so that a click
+/// waits for at most one of them.
+void prepareFormsAfterFirstPaint(QWidget* menu);

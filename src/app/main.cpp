@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
 
     registerAllForms();
     auto* menu = new MainMenu;
+    prepareFormsAfterFirstPaint(menu);
     menu->show();
     const int status = QApplication::exec();
     delete menu;

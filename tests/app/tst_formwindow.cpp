@@ -74,6 +74,8 @@ class TestFormWindow : public QObject
     Q_OBJECT
 
 private slots:
+    void sharedIconIsThePictureOfItsOwnPath_data();
+    void sharedIconIsThePictureOfItsOwnPath();
     void initTestCase();
     void cleanup();
 
@@ -109,6 +111,26 @@ void TestFormWindow::cleanup()
 {
     WindowTest::unloadAll();
     QVERIFY(WindowTest::visibleTopLevels().isEmpty());
+}
+
+void TestFormWindow::sharedIconIsThePictureOfItsOwnPath_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("die") << Artwork::dieIcon();
+    QTest::newRow("weapon") << Artwork::weaponIcon();
+    QTest::newRow("sword") << Artwork::swordIcon();
+}
+
+void TestFormWindow::sharedIconIsThePictureOfItsOwnPath()
+{
+    QFETCH(QString, path);
+    // Asked in turn for every path, the shared icons must not mix up their pictures.
+    for (const QString& other : {Artwork::dieIcon(), Artwork::weaponIcon(), Artwork::swordIcon()})
+        QVERIFY(!Artwork::icon(other).isNull());
+    const QImage shared = Artwork::icon(path).pixmap(QSize(32, 32)).toImage();
+    QVERIFY(!shared.isNull());
+    QCOMPARE(shared, QIcon(path).pixmap(QSize(32, 32)).toImage());
+    QVERIFY(Artwork::icon(QStringLiteral(":/wyrmhold/no-such-icon.png")).pixmap(QSize(32, 32)).isNull());
 }
 
 void TestFormWindow::sizeFromTwips()

@@ -1,5 +1,6 @@
 #include "app/AniPushButton.h"
 #include "app/FormRegistry.h"
+#include "app/Forms.h"
 #include "app/MainMenu.h"
 
 #include "MessageBoxSpy.h"
@@ -62,6 +63,9 @@ private slots:
     void exitAnsweredYesUnloadsInOrder();
     void exitWithNothingLoadedLoadsNothing();
     void titleBarCloseEndsTheRun();
+    void preparingAfterFirstPaintLoadsAndShowsNothing();
+    void preparingALoadedWindowLeavesItAlone();
+    void preparingAWindowThatLoadsAnotherLeavesNeitherLoaded();
 
 private:
     void loadAll(const QStringList& names);
@@ -257,6 +261,55 @@ void TestMainMenu::titleBarCloseEndsTheRun()
     QVERIFY(!m_menu->isVisible());
     QVERIFY(FormRegistry::instance().loadedNames().isEmpty());
     QCOMPARE(g_unloaded.size(), 2);
+}
+
+void TestMainMenu::preparingAfterFirstPaintLoadsAndShowsNothing()
+{
+    QWidget first;
+    prepareFormsAfterFirstPaint(&first);
+    QVERIFY(g_unloaded.isEmpty()); // nothing before the first paint
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    // Built, drawn and discarded one by one, the menu's windows first.
+    const QStringList prepared = {QStringLiteral("frmDice"),      QStringLiteral("frmCritical"),
+                                  QStringLiteral("frmMoraleRoll"), QStringLiteral("frmWeapon"),
+                                  QStringLiteral("frmMorale"),    QStringLiteral("frmSituation"),
+                                  QStringLiteral("frmPrint")};
+    QTRY_COMPARE(g_unloaded, prepared);
+    QVERIFY(FormRegistry::instance().loadedNames().isEmpty());
+    const QList<QWidget*> shown = WindowTest::visibleTopLevels();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown.contains(&first) && shown.contains(m_menu));
+    // A later paint prepares nothing again.
+    first.update();
+    QTest::qWait(50);
+    QCOMPARE(g_unloaded, prepared);
+}
+
+void TestMainMenu::preparingALoadedWindowLeavesItAlone()
+{
+    FormWindow* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    FormRegistry::instance().prepare(QStringLiteral("frmDice"));
+    FormRegistry::instance().prepare(QStringLiteral("frmNoSuchWindow"));
+    WindowTest::flushDeletes();
+    QVERIFY(g_unloaded.isEmpty());
+    QCOMPARE(FormRegistry::instance().loaded(QStringLiteral("frmDice")), dice);
+    QVERIFY(!dice->isVisible());
+}
+
+void TestMainMenu::preparingAWindowThatLoadsAnotherLeavesNeitherLoaded()
+{
+    FormRegistry& registry = FormRegistry::instance();
+    registry.add(QStringLiteral("frmLoadsDice"), [] {
+        FormRegistry::instance().load(QStringLiteral("frmDice"));
+        return new StandInWindow("frmLoadsDice");
+    });
+    FormWindow* morale = registry.load(QStringLiteral("frmMorale"));
+    registry.prepare(QStringLiteral("frmLoadsDice"));
+    WindowTest::flushDeletes();
+    QCOMPARE(registry.loadedNames(), QStringList{QStringLiteral("frmMorale")});
+    QCOMPARE(registry.loaded(QStringLiteral("frmMorale")), morale);
+    QCOMPARE(g_unloaded, (QStringList{QStringLiteral("frmLoadsDice"), QStringLiteral("frmDice")}));
 }
 
 QTEST_MAIN(TestMainMenu)
