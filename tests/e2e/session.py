@@ -22,6 +22,17 @@ def wait_for(condition, timeout=10.0, what="condition", interval=0.02):
         time.sleep(interval)
 
 
+def changed(read, before, timeout=2.0):
+    """Waits for `read()` to differ from `before`. A new random result may
+    equal the last one, so after the deadline the current reading is taken."""
+    deadline = time.monotonic() + timeout
+    while True:
+        now = read()
+        if now != before or time.monotonic() > deadline:
+            return now
+        time.sleep(0.02)
+
+
 def _read_line(fd, what, timeout=15.0):
     """Reads one line that a child writes to `fd` once it is ready."""
     data = b""
