@@ -182,8 +182,14 @@ class Window:
         self.focus()
         self.app.session.run("xdotool", "key", "--clearmodifiers", *keys)
 
-    def type(self, text):
+    def type_into(self, label, text):
+        """Clicks into the box named by `label`, clears it and types `text`
+        key by key, as a user does."""
+        box = self._editable(label)
         self.focus()
+        self.click(box)
+        wait_for(lambda: box.getState().contains(pyatspi.STATE_FOCUSED), 5.0, f"{label!r} to take the focus")
+        self.app.session.run("xdotool", "key", "--clearmodifiers", "ctrl+a", "BackSpace")
         self.app.session.run("xdotool", "type", "--delay", "30", text)
 
     def click(self, node):
