@@ -115,6 +115,14 @@ class Window:
     def set_text(self, label, value):
         self._editable(label).queryEditableText().setTextContents(value)
 
+    def text_node(self, name):
+        """The text of the edit box whose own accessible name is `name`, for
+        boxes that have no label beside them."""
+        return text_of(self.one(pyatspi.ROLE_TEXT, name))
+
+    def set_node_text(self, name, value):
+        self.one(pyatspi.ROLE_TEXT, name).queryEditableText().setTextContents(value)
+
     def labels(self):
         return self.all(pyatspi.ROLE_LABEL)
 
