@@ -2,9 +2,12 @@
 
 #include <QLocale>
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <iterator>
 #include <limits>
+#include <string_view>
+#include <system_error>
 
 namespace
 {
@@ -24,24 +27,34 @@ QString decimalSeparator()
 }
 
 // Writes `value` with `digits` significant digits in positional notation.
+// std::to_chars, unlike printf, never follows the C library's locale.
 QString formatSignificant(double value, int digits)
 {
     if (!std::isfinite(value))
         return QString::number(value);
-    // 'e' gives exactly `digits` significant digits, correctly rounded.
-    const QByteArray sci = QByteArray::number(value, 'e', digits - 1);
-    const qsizetype ePos = sci.indexOf('e');
-    const bool negative = sci.startsWith('-');
-    QByteArray mantissa = sci.left(ePos);
-    if (negative)
-        mantissa.remove(0, 1);
-    mantissa.replace(".", "");
-    const int exponent = sci.mid(ePos + 1).toInt();
+    // Scientific notation gives exactly `digits` significant digits, correctly
+    // rounded: "-d.ddde+xx".
+    char buffer[64];
+    const std::to_chars_result written =
+        std::to_chars(std::begin(buffer), std::end(buffer), value, std::chars_format::scientific, digits - 1);
+    const std::string_view sci(buffer, static_cast<std::size_t>(written.ptr - buffer));
+    const std::size_t ePos = sci.find('e');
+    const bool negative = sci.front() == '-';
+    QByteArray mantissa;
+    for (const char c : sci.substr(0, ePos)) {
+        if (c >= '0' && c <= '9')
+            mantissa += c;
+    }
+    std::string_view exponentText = sci.substr(ePos + 1);
+    if (!exponentText.empty() && exponentText.front() == '+')
+        exponentText.remove_prefix(1);
+    int exponent = 0;
+    std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
 
     // Digits before the point: exponent + 1 (may be <= 0 or > digits).
     QByteArray intPart;
     QByteArray fracPart;
-    const int pointAt = exponent + 1;
+    const qsizetype pointAt = exponent + 1;
     if (pointAt <= 0) {
         intPart = "0";
         fracPart = QByteArray(-pointAt, '0') + mantissa;
@@ -71,13 +84,18 @@ double ParseReal(const QString& text)
     while (i < n && isBlank(text[i]))
         ++i;
 
-    QByteArray plain; // the number in C notation, for strtod
+    // The number rewritten in the one notation std::from_chars reads, whatever
+    // the locale: an optional "-", digits, an optional "." and more digits.
+    QByteArray plain;
     if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        plain += text[i].toLatin1();
+        if (text[i] == QLatin1Char('-'))
+            plain += '-';
         ++i;
     }
     qsizetype digits = 0;
+    bool wholePartIsZero = true;
     while (i < n && isAsciiDigit(text[i])) {
+        wholePartIsZero = wholePartIsZero && text[i] == QLatin1Char('0');
         plain += text[i].toLatin1();
         ++i;
         ++digits;
@@ -96,7 +114,17 @@ double ParseReal(const QString& text)
     if (digits == 0 || i != n)
         throw TypeMismatch();
 
-    const double value = std::strtod(plain.constData(), nullptr);
+    double value = 0;
+    const char* const end = plain.constData() + plain.size();
+    const std::from_chars_result read = std::from_chars(plain.constData(), end, value, std::chars_format::fixed);
+    if (read.ec == std::errc::result_out_of_range) {
+        // A fraction too small for a real is as good as zero; anything from 1 up is too large.
+        if (!wholePartIsZero)
+            throw Overflow();
+        return plain.startsWith('-') ? -0.0 : 0.0;
+    }
+    if (read.ec != std::errc() || read.ptr != end)
+        throw TypeMismatch();
     if (!std::isfinite(value))
         throw Overflow();
     return value;

@@ -93,10 +93,20 @@ void MoraleRatingWindow::txtMoral_Change()
 void MoraleRatingWindow::abOk_Click()
 {
     // A half-typed rating (empty, a lone sign, letters) is not left behind
-    // for the morale check.
-    if (judgeRating(ratingText()) != RatingVerdict::Accepted) {
+    // for the morale check. A number with a fraction stays: the check counts
+    // it by its floor.
+    switch (judgeRating(ratingText())) {
+    case RatingVerdict::Accepted:
+        break;
+    case RatingVerdict::NotANumber:
+        Messages::inform(this, QString::fromUtf8(kRatingNotANumberMessage));
+        control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+        break;
+    case RatingVerdict::OutOfRange:
+        // Typing never leaves one here: the change handling resets it at once.
         Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
         control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+        break;
     }
     hide();
 }

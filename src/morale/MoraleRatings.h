@@ -45,6 +45,9 @@ inline constexpr double kHighestRating = 20.0;
 inline constexpr const char* kRatingRangeMessage = "Must be between 0 - 20";
 inline constexpr const char* kResetRating = "10";
 
+/// The message for a rating that does not read as a number when "&Ok" is pressed.
+inline constexpr const char* kRatingNotANumberMessage = "Must be an Integer";
+
 /// The rating text that category `index` (0 ... 13) puts into the rating box.
 QString categoryRatingText(int index);
 

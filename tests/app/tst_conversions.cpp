@@ -1,5 +1,7 @@
 #include "app/Conversions.h"
 
+#include "LocaleChild.h"
+
 #include <QLocale>
 #include <QTest>
 
@@ -55,6 +57,23 @@ private slots:
     void formattedTextReadsBack();
     void localeSeparator_data();
     void localeSeparator();
+    void inGerman();
+};
+
+// Runs in a child process under LC_ALL=de_DE.UTF-8: Qt's default locale and the
+// C library's both use a decimal comma there, as in the program started in German.
+class TestConversionsInGerman : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void parseReal_data();
+    void parseReal();
+    void parseInteger_data();
+    void parseInteger();
+    void format_data();
+    void format();
 };
 
 void TestConversions::parseReal_data()
@@ -306,5 +325,107 @@ void TestConversions::localeSeparator()
     QCOMPARE(outcomeOf([&] { ParseReal(foreignHalf); }), Outcome::TypeMismatch);
 }
 
-QTEST_GUILESS_MAIN(TestConversions)
+void TestConversions::inGerman()
+{
+    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestConversionsInGerman::initTestCase()
+{
+    const QString problem = LocaleChild::germanLocaleProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestConversionsInGerman::parseReal_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<double>("value");
+
+    QTest::newRow("1,5 is one and a half") << QStringLiteral("1,5") << Outcome::Value << 1.5;
+    QTest::newRow("0,5 is a half") << QStringLiteral("0,5") << Outcome::Value << 0.5;
+    QTest::newRow(",5 is a half") << QStringLiteral(",5") << Outcome::Value << 0.5;
+    QTest::newRow("20,5 with blanks") << QStringLiteral(" 20,5 ") << Outcome::Value << 20.5;
+    QTest::newRow("-2,75") << QStringLiteral("-2,75") << Outcome::Value << -2.75;
+    QTest::newRow("+3,25") << QStringLiteral("+3,25") << Outcome::Value << 3.25;
+    QTest::newRow("whole") << QStringLiteral("7") << Outcome::Value << 7.0;
+    QTest::newRow("trailing comma") << QStringLiteral("5,") << Outcome::Value << 5.0;
+    QTest::newRow("many fraction digits") << QStringLiteral("57,12346") << Outcome::Value << 57.12346;
+
+    QTest::newRow("1.5 has the wrong separator") << QStringLiteral("1.5") << Outcome::TypeMismatch << 0.0;
+    QTest::newRow(".5 has the wrong separator") << QStringLiteral(".5") << Outcome::TypeMismatch << 0.0;
+    QTest::newRow("point as thousands separator") << QStringLiteral("1.000") << Outcome::TypeMismatch << 0.0;
+    QTest::newRow("two commas") << QStringLiteral("1,2,3") << Outcome::TypeMismatch << 0.0;
+    QTest::newRow("comma alone") << QStringLiteral(",") << Outcome::TypeMismatch << 0.0;
+    QTest::newRow("400 digits") << QStringLiteral("9").repeated(400) << Outcome::Overflow << 0.0;
+}
+
+void TestConversionsInGerman::parseReal()
+{
+    QFETCH(QString, text);
+    QFETCH(Outcome, outcome);
+    QFETCH(double, value);
+
+    double parsed = 0;
+    QCOMPARE(outcomeOf([&] { parsed = ParseReal(text); }), outcome);
+    if (outcome == Outcome::Value)
+        QCOMPARE(parsed, value);
+}
+
+void TestConversionsInGerman::parseInteger_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Outcome>("outcome");
+    QTest::addColumn<int>("value");
+
+    QTest::newRow("2,5 ties to 2") << QStringLiteral("2,5") << Outcome::Value << 2;
+    QTest::newRow("3,5 ties to 4") << QStringLiteral("3,5") << Outcome::Value << 4;
+    QTest::newRow("2,6 rounds up") << QStringLiteral("2,6") << Outcome::Value << 3;
+    QTest::newRow("32767,5 rounds out of range") << QStringLiteral("32767,5") << Outcome::Overflow << 0;
+    QTest::newRow("2.5 has the wrong separator") << QStringLiteral("2.5") << Outcome::TypeMismatch << 0;
+}
+
+void TestConversionsInGerman::parseInteger()
+{
+    QFETCH(QString, text);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, value);
+
+    Integer parsed = 0;
+    QCOMPARE(outcomeOf([&] { parsed = ParseInteger(text); }), outcome);
+    if (outcome == Outcome::Value)
+        QCOMPARE(int(parsed), value);
+}
+
+void TestConversionsInGerman::format_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("single");
+    QTest::addColumn<QString>("real");
+    QTest::addColumn<double>("singleReadBack");
+
+    QTest::newRow("one and a half") << 1.5 << QStringLiteral("1,5") << QStringLiteral("1,5") << 1.5;
+    QTest::newRow("whole") << -14.0 << QStringLiteral("-14") << QStringLiteral("-14") << -14.0;
+    QTest::newRow("one third") << 1.0 / 3.0 << QStringLiteral("0,3333333") << QStringLiteral("0,333333333333333")
+                               << 0.3333333;
+    QTest::newRow("roll with seven digits")
+        << 57.123456 << QStringLiteral("57,12346") << QStringLiteral("57,123456") << 57.12346;
+    QTest::newRow("small") << 0.0001234 << QStringLiteral("0,0001234") << QStringLiteral("0,0001234") << 0.0001234;
+}
+
+void TestConversionsInGerman::format()
+{
+    QFETCH(double, value);
+    QFETCH(QString, single);
+    QFETCH(QString, real);
+    QFETCH(double, singleReadBack);
+
+    QCOMPARE(FormatSingle(static_cast<float>(value)), single);
+    QCOMPARE(FormatReal(value), real);
+    QCOMPARE(ParseReal(single), singleReadBack);
+    QCOMPARE(FormatReal(ParseReal(real)), real);
+}
+
+WYRMHOLD_TEST_LOCALE_CHILD_MAIN(TestConversions, TestConversionsInGerman)
 #include "tst_conversions.moc"

@@ -1,5 +1,6 @@
 #include "dice/DiceRoll.h"
 
+#include "LocaleChild.h"
 #include "ScriptedRandom.h"
 
 #include <QLocale>
@@ -72,6 +73,18 @@ private slots:
     void hostileEntries();
     void distribution_data();
     void distribution();
+    void inGerman();
+};
+
+// Runs in a child process under LC_ALL=de_DE.UTF-8, as the program started in German.
+class TestDiceRollInGerman : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void rolls_data();
+    void rolls();
 };
 
 void TestDiceRoll::rolls_data()
@@ -287,5 +300,48 @@ void TestDiceRoll::distribution()
     }
 }
 
-QTEST_GUILESS_MAIN(TestDiceRoll)
+void TestDiceRoll::inGerman()
+{
+    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestDiceRollInGerman::initTestCase()
+{
+    const QString problem = LocaleChild::germanLocaleProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestDiceRollInGerman::rolls_data()
+{
+    QTest::addColumn<DiceEntries>("input");
+    QTest::addColumn<QString>("expected"); // every result, or the failure
+
+    QTest::newRow("3d1 +1,5 per die: bonus 4,5 ties to 4") << entries("3", "1", "1,5") << QStringLiteral("7");
+    QTest::newRow("3d1 +0,5 per die: bonus 1,5 ties to 2") << entries("3", "1", "0,5") << QStringLiteral("5");
+    QTest::newRow("3d1 -1,5 per die: penalty 4,5 ties to 4") << entries("3", "1", "0", "1,5") << QStringLiteral("-1");
+    QTest::newRow("2,5 dice: N ties to 2, totals use 2,5") << entries("2,5", "1", "1", "3") << QStringLiteral("-4");
+    QTest::newRow("3,5 sides round to 4") << entries("1", "3,5", "0", "0", "1") << QStringLiteral("4");
+    QTest::newRow("1.5 is no number here") << entries("3", "1", "1.5") << QStringLiteral("mismatch");
+}
+
+void TestDiceRollInGerman::rolls()
+{
+    QFETCH(DiceEntries, input);
+    QFETCH(QString, expected);
+
+    ScriptedRandom random;
+    random.setFallback(kTop);
+    QStringList results;
+    try {
+        results = asList(rollDice(input));
+    } catch (const TypeMismatch&) {
+        results = QStringList{QStringLiteral("mismatch")};
+    }
+    results.removeAll(QString());
+    QCOMPARE(results, QStringList(results.size(), expected));
+    QVERIFY(!results.isEmpty());
+}
+
+WYRMHOLD_TEST_LOCALE_CHILD_MAIN(TestDiceRoll, TestDiceRollInGerman)
 #include "tst_diceroll.moc"

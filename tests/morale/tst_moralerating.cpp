@@ -200,16 +200,15 @@ void TestMoraleRating::closingWithRatingThatIsNoNumber_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("messages");
     QTest::addColumn<QString>("text");
-    QTest::newRow("Ok with an empty box") << CloseWay::Button
-                                          << "" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("Ok with a lone minus") << CloseWay::Button
-                                          << "-" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("Escape with letters") << CloseWay::Escape
-                                         << "x" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("window close with letters") << CloseWay::WindowManager
-                                               << "x" << textList("Must be between 0 - 20") << "10";
-    QTest::newRow("Ok with a rating") << CloseWay::Button
-                                      << "7" << QStringList{} << "7";
+    QTest::newRow("Ok with an empty box") << CloseWay::Button << "" << textList("Must be an Integer") << "10";
+    QTest::newRow("Ok with a lone minus") << CloseWay::Button << "-" << textList("Must be an Integer") << "10";
+    QTest::newRow("Ok with a comma in the C locale")
+        << CloseWay::Button << "12,5" << textList("Must be an Integer") << "10";
+    QTest::newRow("Escape with letters") << CloseWay::Escape << "x" << textList("Must be an Integer") << "10";
+    QTest::newRow("window close with letters")
+        << CloseWay::WindowManager << "x" << textList("Must be an Integer") << "10";
+    QTest::newRow("Ok with a rating") << CloseWay::Button << "7" << QStringList{} << "7";
+    QTest::newRow("Ok with a fraction keeps it") << CloseWay::Button << "12.5" << QStringList{} << "12.5";
     QTest::newRow("Escape with a rating") << CloseWay::Escape
                                           << "12.5" << QStringList{} << "12.5";
 }
@@ -226,8 +225,16 @@ void TestMoraleRating::closingWithRatingThatIsNoNumber()
     retype(typed);
     for (qsizetype i = 0; i < messages.size(); ++i)
         m_messages->expect(QMessageBox::Ok);
+    WindowTest::CaptionLog log(rollWindow()->control<CaptionLabel>("lblMorale"));
     QVERIFY(WindowTest::closeBy(window, how, "abOk"));
     QCOMPARE(m_messages->texts(), messages);
+    for (const MessageRequest& request : m_messages->requests()) {
+        QCOMPARE(request.title, QStringLiteral("Wyrmhold"));
+        QCOMPARE(request.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        QCOMPARE(request.icon, QMessageBox::NoIcon);
+    }
+    // The reset runs the change handling, which mirrors it.
+    QCOMPARE(log.captions, messages.isEmpty() ? QStringList{} : QStringList{text});
     QCOMPARE(rating()->text(), text);
     QCOMPARE(mirror(), text);
     QVERIFY(!window->isVisible());

@@ -1,3 +1,4 @@
+#include "LocaleChild.h"
 #include "ScriptedRandom.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleRatings.h"
@@ -32,6 +33,19 @@ private slots:
     void modifierSheetAddsUp();
     void adjustTotal_data();
     void adjustTotal();
+    void inGerman();
+};
+
+// Runs in a child process under LC_ALL=de_DE.UTF-8, as the program started in German.
+class TestMoraleRulesInGerman : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void ratingVerdict_data();
+    void ratingVerdict();
+    void fractionalRatingCountsByItsFloor();
 };
 
 void TestMoraleRules::rollReseedsThenDrawsOnce_data()
@@ -240,5 +254,41 @@ void TestMoraleRules::adjustTotal()
     QCOMPARE(::adjustTotal(total, modifier, ticked), result);
 }
 
-QTEST_GUILESS_MAIN(TestMoraleRules)
+void TestMoraleRules::inGerman()
+{
+    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestMoraleRulesInGerman::initTestCase()
+{
+    const QString problem = LocaleChild::germanLocaleProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestMoraleRulesInGerman::ratingVerdict_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<RatingVerdict>("verdict");
+    QTest::newRow("20,5 above") << "20,5" << RatingVerdict::OutOfRange;
+    QTest::newRow("-0,5 below") << "-0,5" << RatingVerdict::OutOfRange;
+    QTest::newRow("12,5 inside") << "12,5" << RatingVerdict::Accepted;
+    QTest::newRow("20,0 is the highest") << "20,0" << RatingVerdict::Accepted;
+    QTest::newRow("12.5 is no number here") << "12.5" << RatingVerdict::NotANumber;
+}
+
+void TestMoraleRulesInGerman::ratingVerdict()
+{
+    QFETCH(QString, text);
+    QFETCH(RatingVerdict, verdict);
+    QCOMPARE(judgeRating(text), verdict);
+}
+
+void TestMoraleRulesInGerman::fractionalRatingCountsByItsFloor()
+{
+    QCOMPARE(moraleTarget(QStringLiteral("12,5"), QStringLiteral("0")), 12);
+    QCOMPARE(moraleTarget(QStringLiteral("19,9"), QStringLiteral("-3")), 16);
+}
+
+WYRMHOLD_TEST_LOCALE_CHILD_MAIN(TestMoraleRules, TestMoraleRulesInGerman)
 #include "tst_moralerules.moc"

@@ -5,6 +5,7 @@
 #include "weapon/WeaponTables.h"
 
 #include "app/Conversions.h"
+#include "LocaleChild.h"
 #include "ScriptedRandom.h"
 
 #include <QLocale>
@@ -89,6 +90,17 @@ private slots:
     void resetLeavesPowerSlots5And6ToClose();
 
     void manyRealGenerationsKeepTheInvariants();
+    void inGerman();
+};
+
+// Runs in a child process under LC_ALL=de_DE.UTF-8, as the program started in German.
+class TestWeaponGeneratorInGerman : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void purposeRollReadsBackWithItsFraction();
 };
 
 void TestWeaponGenerator::passes_data()
@@ -520,5 +532,30 @@ void TestWeaponGenerator::manyRealGenerationsKeepTheInvariants()
     QVERIFY(intelligence12 > 0);
 }
 
-QTEST_GUILESS_MAIN(TestWeaponGenerator)
+void TestWeaponGenerator::inGerman()
+{
+    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+void TestWeaponGeneratorInGerman::initTestCase()
+{
+    const QString problem = LocaleChild::germanLocaleProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
+void TestWeaponGeneratorInGerman::purposeRollReadsBackWithItsFraction()
+{
+    ScriptedRandom random(d100({99, 12, 23, 100}) + QList<float>{0.123456789f, 0.5449999f});
+    WeaponSheet sheet = sheetWithIntelligence(13);
+    WeaponGenerator::runPasses(sheet);
+    WeaponGenerator::lookUpPurpose(sheet);
+    QCOMPARE(sheet.lblPurpRoll, QStringLiteral("13,34568"));
+    QCOMPARE(sheet.lblPurp, QStringLiteral("Defeat priests (of particular type)"));
+    // Read back as 55 it would not be above 55 and would give the power below.
+    QCOMPARE(sheet.lblPowRoll, QStringLiteral("55,49999"));
+    QCOMPARE(sheet.lblPow, QString::fromUtf8(WeaponContent::kPurposePowers[6]));
+}
+
+WYRMHOLD_TEST_LOCALE_CHILD_MAIN(TestWeaponGenerator, TestWeaponGeneratorInGerman)
 #include "tst_weapongenerator.moc"
