@@ -283,11 +283,13 @@ class App:
             f"{window.title!r} is covered by a message box"
 
     def xid(self, title):
-        result = self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                                  "--name", "^" + re.escape(title) + "$", check=False)
-        ids = result.stdout.split()
-        assert len(ids) == 1, f"{len(ids)} X windows titled {title!r}"
-        return ids[0]
+        """The X window of the program titled `title` (WM_NAME or _NET_WM_NAME)."""
+        def search():
+            result = self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                                      "--name", "^" + re.escape(title) + "$", check=False)
+            ids = result.stdout.split()
+            return ids if len(ids) == 1 else None
+        return wait_for(search, 5.0, f"one mapped X window titled {title!r}")[0]
 
     def wm_name(self, xid):
         output = self.session.xprop("-id", xid, "_NET_WM_NAME")
