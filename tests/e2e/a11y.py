@@ -183,7 +183,14 @@ class Window:
         return icon, buttons
 
     def focus(self):
-        self.app.session.run("xdotool", "windowfocus", "--sync", self.xid())
+        """Gives this window the X focus, where typed keys go."""
+        xid = self.xid()
+
+        def focused():
+            return self.app.session.run("xdotool", "getwindowfocus", check=False).stdout.strip() == xid
+        if not focused():
+            self.app.session.run("xdotool", "windowfocus", xid)
+            wait_for(focused, 5.0, f"the X focus on {self.title!r}")
 
     def keys(self, *keys):
         """Keys the user presses, sent to this window with the X focus."""
@@ -204,7 +211,9 @@ class Window:
         """A mouse click at the middle of a control."""
         self.app.assert_not_covered(self)
         x, y, w, h = extents(node)
-        self.app.session.run("xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1")
+        # No --sync: it waits for the pointer to move, which never happens when
+        # it already stands there.
+        self.app.session.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
 
     def choose(self, label, position):
         """Picks entry `position` (0 = first) of the combo box named by
