@@ -58,10 +58,8 @@ def program_env(session, home, locale):
                LANG=locale, LC_ALL=locale, LANGUAGE="")
     env.pop("XDG_DESKTOP_DIR", None)
     env.pop("XDG_CONFIG_HOME", None)
-    # Leaks that X and the accessibility bridge of the system libraries leave
-    # at exit are not the program's; under the sanitizers its own faults still
-    # stop it.
-    env["ASAN_OPTIONS"] = "detect_leaks=0:" + env.get("ASAN_OPTIONS", "").replace("detect_leaks=1", "")
+    # Under the sanitizers the program inherits ASAN_OPTIONS and LSAN_OPTIONS
+    # from the test run, leak checking and its suppressions included.
     return env
 
 
