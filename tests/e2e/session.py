@@ -22,12 +22,27 @@ def wait_for(condition, timeout=10.0, what="condition", interval=0.02):
         time.sleep(interval)
 
 
-def changed(read, before, timeout=2.0):
-    """Waits for `read()` to differ from `before`. A new random result may
-    equal the last one, so after the deadline the current reading is taken."""
+def settled(read, timeout=5.0):
+    """Reads until two readings in a row agree. A reading made of several
+    calls can straddle a handler that runs between them."""
     deadline = time.monotonic() + timeout
+    last = read()
     while True:
         now = read()
+        if now == last:
+            return now
+        if time.monotonic() > deadline:
+            raise TimeoutError(f"the reading kept changing: {last!r}, then {now!r}")
+        last = now
+
+
+def changed(read, before, timeout=2.0):
+    """Waits for `read()` to differ from `before` and settle. A new random
+    result may equal the last one, so after the deadline the current reading
+    is taken."""
+    deadline = time.monotonic() + timeout
+    while True:
+        now = settled(read)
         if now != before or time.monotonic() > deadline:
             return now
         time.sleep(0.02)

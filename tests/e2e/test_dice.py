@@ -3,7 +3,7 @@
 import pytest
 
 from tools import answer, open_window, results
-from session import wait_for
+from session import settled, wait_for
 
 ENTRIES = ("# Of dice", "Sides on Dice", "+ To each die roll", "- To each die roll")
 
@@ -15,8 +15,8 @@ def entries(dice):
 def roll(dice, before):
     """Presses Roll and waits until the result boxes have changed from `before`."""
     dice.press("Roll")
-    return wait_for(lambda: (lambda now: now if now != before and now[0] else None)(results(dice)),
-                    5.0, "the results of the roll")
+    wait_for(lambda: (lambda now: now != before and now[0])(results(dice)), 5.0, "the results of the roll")
+    return settled(lambda: results(dice))
 
 
 def test_default_roll_fills_every_box_with_one_to_four(app):
