@@ -157,31 +157,6 @@ class Window:
         left, right, top, bottom = self.app.frame_extents(self.xid())
         return x - left, y - top, w + left + right, h + top + bottom
 
-    def title_bar_marks(self, path):
-        """Whether the title bar shows something at its left end (an icon)
-        and at its right end (buttons), read from a screenshot saved at
-        `path`: each end is compared, row by row, with the plain bar beside it."""
-        x, y, width, _ = self.outer_frame()
-        left, right, top, _ = self.app.frame_extents(self.xid())
-        self.app.session.screenshot(path)
-        raw = self.app.session.run_bytes("convert", path, "-crop", f"{width}x{top}+{x}+{y}", "-depth", "8", "rgb:-")
-        rows = [raw[r * width * 3:(r + 1) * width * 3] for r in range(top)]
-
-        def pixel(row, column):
-            return row[column * 3:column * 3 + 3]
-
-        def differs(columns, reference):
-            for row in rows[3:top - 3]:
-                plain = pixel(row, reference)
-                for column in columns:
-                    if max(abs(a - b) for a, b in zip(pixel(row, column), plain)) > 8:
-                        return True
-            return False
-
-        icon = differs(range(left + 2, left + 26), left + 32)
-        buttons = differs(range(width - right - 26, width - right - 2), width - right - 32)
-        return icon, buttons
-
     def focus(self):
         """Gives this window the X focus, where typed keys go."""
         xid = self.xid()

@@ -168,9 +168,6 @@ class Session:
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env, capture_output=True, text=True, timeout=20, check=check)
 
-    def run_bytes(self, *args):
-        return subprocess.run(list(args), env=self.env, capture_output=True, timeout=20, check=True).stdout
-
     def screenshot(self, path):
         subprocess.run(["import", "-window", "root", path], env=self.env, capture_output=True, timeout=20)
 
