@@ -260,11 +260,18 @@ class App:
         return box, labels
 
     def assert_not_covered(self, window):
-        """A user cannot reach a window that a modal box covers: the program's
-        newest showing window must be the one acted on."""
-        modal = [w for w in self.windows() if w.node.getRole() == pyatspi.ROLE_ALERT]
-        assert not modal or modal[0].title == window.title and modal[0].node == window.node, \
-            f"{window.title!r} is covered by a message box"
+        """Actions reach controls under a modal window, a user cannot: the
+        window acted on must be the program's topmost one. The window
+        manager's stacking list may lag a window just mapped or closed."""
+        target = hex(int(window.xid()))
+
+        def topmost():
+            stacking = re.findall(r"0x[0-9a-f]+", self.session.xprop("-root", "_NET_CLIENT_LIST_STACKING"))
+            mine = set(self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
+                                        "--name", ".", check=False).stdout.split())
+            ours = [xid for xid in stacking if str(int(xid, 16)) in mine]
+            return ours and ours[-1] == target
+        wait_for(topmost, 5.0, f"{window.title!r} to be the program's topmost window, not covered by another")
 
     def xid(self, title):
         """The X window of the program titled `title` (WM_NAME or _NET_WM_NAME)."""
