@@ -126,27 +126,31 @@ class Window:
     def labels(self):
         return self.all(pyatspi.ROLE_LABEL)
 
-    def values_beside(self, caption):
-        """The labels right of the label `caption` on the same row, left to
-        right: what a sighted user reads as that caption's value(s)."""
-        candidates = self.all(pyatspi.ROLE_LABEL, caption)
-        assert candidates, f"no label {caption!r} in {self.title!r}"
-        labels = self.labels()
-        for candidate in candidates:
-            cx, cy, cw, ch = extents(candidate)
-            row = []
-            for label in labels:
-                x, y, w, h = extents(label)
-                if label is candidate or x < cx + cw - 2:
+    def rows(self, *captions):
+        """For each caption label, the labels right of it on the same row, left
+        to right: what a sighted user reads as that caption's values. One walk
+        of the tree serves every caption."""
+        labels = [(label.name, extents(label)) for label in self.labels()]
+        found = []
+        for caption in captions:
+            row = None
+            for name, (cx, cy, cw, ch) in labels:
+                if name != caption:
                     continue
-                if y < cy + ch and cy < y + h:
-                    row.append((x, label))
-            if row:
-                return [label.name for x, label in sorted(row, key=lambda item: item[0])]
-        raise AssertionError(f"no value beside {caption!r} in {self.title!r}")
+                beside = sorted((x, other) for other, (x, y, w, h) in labels
+                                if x >= cx + cw - 2 and y < cy + ch and cy < y + h)
+                if beside:
+                    row = [other for x, other in beside]
+                    break
+            assert row is not None, f"no value beside {caption!r} in {self.title!r}"
+            found.append(row)
+        return found
+
+    def values_beside(self, caption):
+        return self.rows(caption)[0]
 
     def value_beside(self, caption):
-        return self.values_beside(caption)[0]
+        return self.rows(caption)[0][0]
 
     def xid(self):
         return self.app.xid(self.title)
@@ -267,8 +271,8 @@ class App:
 
         def topmost():
             stacking = re.findall(r"0x[0-9a-f]+", self.session.xprop("-root", "_NET_CLIENT_LIST_STACKING"))
-            mine = set(self.session.run("xdotool", "search", "--all", "--onlyvisible", "--pid", str(self.process.pid),
-                                        "--name", ".", check=False).stdout.split())
+            mine = set(self.session.run("xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid),
+                                        check=False).stdout.split())
             ours = [xid for xid in stacking if str(int(xid, 16)) in mine]
             return ours and ours[-1] == target
         wait_for(topmost, 5.0, f"{window.title!r} to be the program's topmost window, not covered by another")

@@ -22,8 +22,7 @@ ROLLS = 4
 
 def shown(critical):
     """(location, area, severity, effect) as a screen reader reads them."""
-    area, location = critical.values_beside("Area Hit")
-    effect, severity = critical.values_beside("Effect")
+    (area, location), (effect, severity) = critical.rows("Area Hit", "Effect")
     return location, area, severity, effect
 
 

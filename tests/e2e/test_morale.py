@@ -11,7 +11,7 @@ VALUES = ("Roll", "Adjustments", "Morale", "Suceeded")
 
 
 def values(rolls):
-    return tuple(rolls.value_beside(caption) for caption in VALUES)
+    return tuple(row[0] for row in rolls.rows(*VALUES))
 
 
 def check(rolls, before):
