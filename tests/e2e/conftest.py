@@ -34,8 +34,13 @@ def binary():
 
 @pytest.fixture(scope="session")
 def output_dir():
-    path = os.environ.get("WYRMHOLD_E2E_OUTPUT") or tempfile.mkdtemp(prefix="wyrmhold-e2e-out-")
-    os.makedirs(path, exist_ok=True)
+    path = os.environ.get("WYRMHOLD_E2E_OUTPUT")
+    if path:
+        # Only this run's failures.
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+    else:
+        path = tempfile.mkdtemp(prefix="wyrmhold-e2e-out-")
     return path
 
 

@@ -2,6 +2,8 @@
 
 import pyatspi
 
+from a11y import extents, text_of
+
 MENU = "Wyrmhold v1.00"
 
 # Window title: the menu button that opens it, or (parent window, its button).
@@ -39,7 +41,6 @@ def answer(app, button, title="Wyrmhold"):
 def results(window):
     """The dice roller's twelve result boxes, read left to right, top to bottom."""
     boxes = [n for n in window.all(pyatspi.ROLE_TEXT) if n.name.startswith("Result")]
-    from a11y import extents, text_of
     boxes.sort(key=lambda n: (extents(n)[1], extents(n)[0]))
     assert len(boxes) == 12
     return [text_of(n) for n in boxes]
