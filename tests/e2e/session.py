@@ -126,8 +126,9 @@ class Session:
         wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
                  what="openbox to manage the screen")
 
-        # The test process reads the same session; these must be set before
-        # pyatspi is first imported.
+        # The test process reads the same session. libatspi finds its bus on
+        # the first call into pyatspi, not at import, so the test modules may
+        # import it before the session exists.
         os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=bus_address, XDG_RUNTIME_DIR=runtime)
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
 
