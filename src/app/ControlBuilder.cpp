@@ -158,6 +158,29 @@ QWidget* makeControl(const ControlSpec& spec, QWidget* parent)
     return new QWidget(parent);
 }
 
+// Controls whose accessible name is their design caption. Labels are left
+// out (their name follows their text), and so are the boxes, which show a
+// value and are named by the label beside them.
+bool namedByCaption(const ControlSpec& spec)
+{
+    switch (spec.kind) {
+    case ControlKind::Frame:
+    case ControlKind::Option:
+    case ControlKind::CheckBox:
+    case ControlKind::Image:
+    case ControlKind::AniButton:
+    case ControlKind::CommandButton:
+        return true;
+    case ControlKind::Label:
+    case ControlKind::TextBox:
+    case ControlKind::ComboEdit:
+    case ControlKind::ComboList:
+    case ControlKind::RichText:
+        break;
+    }
+    return false;
+}
+
 bool takesTypedInput(const ControlSpec& spec)
 {
     return spec.kind == ControlKind::TextBox || spec.kind == ControlKind::ComboEdit;
@@ -184,13 +207,16 @@ void buildControls(QWidget* window, std::span<const ControlSpec> specs)
         applyFont(control, spec);
         if (!takesTypedInput(spec) && spec.kind != ControlKind::RichText)
             control->setCursor(Qt::ArrowCursor);
-        if (spec.kind != ControlKind::TextBox && spec.kind != ControlKind::ComboEdit
-            && spec.kind != ControlKind::ComboList && spec.kind != ControlKind::RichText)
+        // A label's name is its current text, so a screen reader reads what it
+        // shows and hears of every change; boxes are named by their labels below.
+        if (namedByCaption(spec))
             control->setAccessibleName(plainCaption(spec.caption));
         if (spec.flags & Hidden)
             control->setVisible(false);
     }
-    // Text and combo boxes are named by the label beside them.
+    // Text and combo boxes are named by the label beside them. A label showing
+    // a value keeps its text as its name: the caption beside it labels it (the
+    // buddy's labelled-by relation) and describes it.
     for (const ControlSpec& spec : specs) {
         if (!spec.buddy)
             continue;
@@ -199,7 +225,10 @@ void buildControls(QWidget* window, std::span<const ControlSpec> specs)
         if (!label || !target)
             continue;
         label->setBuddy(target);
-        target->setAccessibleName(plainCaption(spec.caption));
+        if (qobject_cast<QLabel*>(target))
+            target->setAccessibleDescription(plainCaption(spec.caption));
+        else
+            target->setAccessibleName(plainCaption(spec.caption));
     }
 }
 

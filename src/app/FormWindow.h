@@ -40,7 +40,8 @@ public:
         return findChild<T*>(QString::fromUtf8(name));
     }
 
-    /// Centres the window on the primary screen by its outer size, top first.
+    /// Centres the window on the primary screen by its outer size, frame and
+    /// title bar included, top first.
     void centre();
 
 protected:
@@ -49,4 +50,13 @@ protected:
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    /// Re-centres by the real frame once the window manager has framed the window.
+    void checkCentre(int attemptsLeft);
+
+    bool m_titleOnly = false;   // a tool window: title bar and border only
+    bool m_checkCentre = false; // centred before the window manager framed it
 };

@@ -4,7 +4,9 @@
 #include "app/Artwork.h"
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
+#include "app/NativeFrame.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 
@@ -58,6 +60,9 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
     }
     connect(control<AniPushButton>("abExit"), &AniPushButton::clicked, this, &MainMenu::abExit_Click);
     control<AniPushButton>("abDice")->setFocus();
+    // Qt keeps a blocked window's activation to itself under X11: watch the
+    // window manager's focus instead.
+    NativeFrame::watchFocus(this, [this] { bringBackTool(); });
 }
 
 void MainMenu::abExit_Click()
@@ -73,6 +78,27 @@ void MainMenu::closeEvent(QCloseEvent* event)
     // windows must not keep the program alive, so the run ends with it.
     event->accept();
     endRun();
+}
+
+void MainMenu::changeEvent(QEvent* event)
+{
+    FormWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        bringBackTool();
+}
+
+void MainMenu::bringBackTool()
+{
+    // A window manager may offer to minimise a tool window although it has no
+    // button for it; the menu waits for that window, so activating the menu
+    // brings it back in front rather than leave the user locked out.
+    QWidget* tool = QApplication::activeModalWidget();
+    if (!tool || tool == this || !tool->isVisible())
+        return;
+    if (tool->isMinimized())
+        tool->showNormal();
+    tool->raise();
+    tool->activateWindow();
 }
 
 void MainMenu::endRun()

@@ -19,7 +19,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void endRun();
+    /// Brings a modal tool window that waits on top of the menu back in front.
+    void bringBackTool();
 };

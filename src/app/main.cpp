@@ -1,4 +1,3 @@
-#include "app/Artwork.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 
@@ -7,10 +6,11 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // No display name: Qt would append it to every title bar. No application
+    // icon either: a window designed without an icon must show none, and the
+    // menu carries the sword itself (the desktop entry gives the program's).
     QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wyrmhold"));
     QApplication::setDesktopFileName(QStringLiteral("wyrmhold"));
-    QApplication::setWindowIcon(QIcon(Artwork::swordIcon()));
 
     registerAllForms();
     auto* menu = new MainMenu;

@@ -6,6 +6,9 @@
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 
+#include "MessageBoxSpy.h"
+#include "ScriptedRandom.h"
+#include "TextLiterals.h"
 #include "WindowTest.h"
 
 #include <QAbstractButton>
@@ -121,6 +124,45 @@ QList<Finding> checkTree(QWidget* window)
     return findings;
 }
 
+// What a label shows, as a screen reader should read it: the text without
+// the access-key marker of a caption that labels a box.
+QString shownText(const QLabel* label)
+{
+    QString text = label->text();
+    if (label->buddy()) {
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    }
+    return text;
+}
+
+// Every text label of `window` must read what it shows, and every text box
+// must give what it shows as its value.
+QList<Finding> checkLabelNames(QWidget* window)
+{
+    QList<Finding> findings;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        if (box->objectName().isEmpty() || box->echoMode() != QLineEdit::Normal)
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(box);
+        const QString value = node ? node->text(QAccessible::Value) : QString();
+        if (value != box->text())
+            findings << Finding{window->objectName() + QLatin1Char('.') + describe(box),
+                                QStringLiteral("gives \"%1\" but shows \"%2\"").arg(value, box->text())};
+    }
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        if (label->objectName().isEmpty() || !label->pixmap().isNull())
+            continue;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(label);
+        const QString name = node ? node->text(QAccessible::Name) : QString();
+        if (name != shownText(label))
+            findings << Finding{window->objectName() + QLatin1Char('.') + describe(label),
+                                QStringLiteral("reads \"%1\" but shows \"%2\"").arg(name, label->text())};
+    }
+    return findings;
+}
+
 QString report(const QList<Finding>& findings)
 {
     QStringList lines;
@@ -148,6 +190,12 @@ private slots:
     void tabReachesEveryControl();
     void arrowsMoveThroughOptionGroups_data();
     void arrowsMoveThroughOptionGroups();
+    void labelsReadWhatTheyShow_data();
+    void labelsReadWhatTheyShow();
+    void valuesReadAfterEachAction_data();
+    void valuesReadAfterEachAction();
+    void captionLabelsNameTheirValues_data();
+    void captionLabelsNameTheirValues();
 
 private:
     void windowRows();
@@ -347,6 +395,99 @@ void TestAccessibility::arrowsMoveThroughOptionGroups()
     if (groupsTried == 0)
         QSKIP("no option group in this window");
     shown->hide();
+}
+
+void TestAccessibility::labelsReadWhatTheyShow_data()
+{
+    windowRows();
+}
+
+void TestAccessibility::labelsReadWhatTheyShow()
+{
+    // As designed, and after every caption changes: the name follows the
+    // text, so a screen reader never reads a design caption or a stale value.
+    // (That the change is announced is seen from outside, over AT-SPI: the
+    // offscreen platform has no accessibility bridge to tell.)
+    QFETCH(QString, name);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QList<Finding> findings = checkLabelNames(shown);
+    QVERIFY2(findings.isEmpty(), qPrintable(report(findings)));
+
+    for (CaptionLabel* label : shown->findChildren<CaptionLabel*>())
+        label->setCaption(label->text() + QStringLiteral(" 42"));
+    findings = checkLabelNames(shown);
+    QVERIFY2(findings.isEmpty(), qPrintable(report(findings)));
+    shown->hide();
+}
+
+void TestAccessibility::valuesReadAfterEachAction_data()
+{
+    // A window, then the controls clicked in it one after the other.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::newRow("critical roll") << "frmCritical"_q << textList("abRoll|optHM|abRoll");
+    QTest::newRow("morale roll") << "frmMoraleRoll"_q << textList("abRoll|abRoll");
+    QTest::newRow("dice roll") << "frmDice"_q << textList("abRoll|abRoll");
+    QTest::newRow("situation ticks") << "frmSituation"_q << textList("s2|s24|apUncheck");
+}
+
+void TestAccessibility::valuesReadAfterEachAction()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, clicks);
+    MessageBoxSpy messages;
+    ScriptedRandom random;
+    random.setFallback(0.37f);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    for (const QString& control : std::as_const(clicks)) {
+        auto* button = shown->findChild<QAbstractButton*>(control);
+        QVERIFY2(button, qPrintable(control));
+        QTest::mouseClick(button, Qt::LeftButton);
+        // Every loaded window, since one window's action may write another's labels.
+        for (const QString& loaded : FormRegistry::instance().loadedNames()) {
+            const QList<Finding> findings = checkLabelNames(FormRegistry::instance().loaded(loaded));
+            QVERIFY2(findings.isEmpty(), qPrintable(control + QStringLiteral(": ") + report(findings)));
+        }
+    }
+    QVERIFY(messages.requests().isEmpty());
+    shown->hide();
+}
+
+void TestAccessibility::captionLabelsNameTheirValues_data()
+{
+    windowRows();
+}
+
+void TestAccessibility::captionLabelsNameTheirValues()
+{
+    // A caption beside a value labels it (the labelled-by relation) and
+    // describes it; the value itself keeps reading its own text.
+    QFETCH(QString, name);
+    QWidget* shown = window(name);
+    QVERIFY(shown);
+    int pairs = 0;
+    for (QLabel* caption : shown->findChildren<QLabel*>()) {
+        auto* value = qobject_cast<QLabel*>(caption->buddy());
+        if (!value)
+            continue;
+        ++pairs;
+        QAccessibleInterface* node = QAccessible::queryAccessibleInterface(value);
+        QCOMPARE(node->text(QAccessible::Name), value->text());
+        QCOMPARE(node->text(QAccessible::Description), shownText(caption));
+        bool labelled = false;
+        const auto relations = node->relations(QAccessible::Label);
+        for (const auto& relation : relations)
+            labelled = labelled || relation.first->object() == caption;
+        QVERIFY2(labelled, qPrintable(value->objectName() + QStringLiteral(" is not labelled by ") + caption->objectName()));
+    }
+    if (pairs == 0)
+        QSKIP("no value label with a caption beside it in this window");
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -10,6 +10,7 @@
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -87,7 +88,11 @@ void TestMoraleRoll::designedCaptionsAndTabOrder()
     QCOMPARE(caption(roll, "lblMorale"), QStringLiteral("18"));
     QCOMPARE(caption(roll, "lblSuc"), QStringLiteral("True/False"));
     QCOMPARE(caption(roll, "Label4"), QStringLiteral("Suceeded"));
-    QCOMPARE(roll->control<CaptionLabel>("lblSuc")->accessibleName(), QStringLiteral("Suceeded"));
+    // The value label reads its value; the caption beside it labels and describes it.
+    auto* succeeded = roll->control<CaptionLabel>("lblSuc");
+    QCOMPARE(QAccessible::queryAccessibleInterface(succeeded)->text(QAccessible::Name), QStringLiteral("True/False"));
+    QCOMPARE(succeeded->accessibleDescription(), QStringLiteral("Suceeded"));
+    QCOMPARE(roll->control<CaptionLabel>("Label4")->buddy(), succeeded);
 
     // Screen order differs: the roll comes second when tabbing.
     QCOMPARE(WindowTest::tabOrder(roll->control<QWidget>("abMorale"), 5), textList("abMorale|abRoll|abSituation|abClose|abMorale"));

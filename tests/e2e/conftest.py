@@ -1,0 +1,118 @@
+"""One private desktop session for the whole run, and a fresh program per test.
+
+WYRMHOLD_BINARY names the built program; WYRMHOLD_E2E_OUTPUT is the folder
+where a failing test leaves a screenshot and the accessibility tree."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import pytest
+
+sys.path.insert(0, os.path.dirname(__file__))
+
+from session import Session  # noqa: E402
+
+
+@pytest.hookimpl(hookwrapper=True)
+def pytest_runtest_makereport(item, call):
+    outcome = yield
+    report = outcome.get_result()
+    setattr(item, "report_" + report.when, report)
+
+
+@pytest.fixture(scope="session")
+def binary():
+    path = os.environ.get("WYRMHOLD_BINARY")
+    if not path or not os.access(path, os.X_OK):
+        pytest.fail("WYRMHOLD_BINARY must name the built wyrmhold program")
+    return path
+
+
+@pytest.fixture(scope="session")
+def output_dir():
+    path = os.environ.get("WYRMHOLD_E2E_OUTPUT")
+    if path:
+        # Only this run's failures.
+        shutil.rmtree(path, ignore_errors=True)
+        os.makedirs(path)
+    else:
+        path = tempfile.mkdtemp(prefix="wyrmhold-e2e-out-")
+    return path
+
+
+@pytest.fixture(scope="session")
+def session():
+    workdir = tempfile.mkdtemp(prefix="wyrmhold-e2e-")
+    desktop = Session(workdir)
+    desktop.start()
+    yield desktop
+    desktop.stop()
+    shutil.rmtree(workdir, ignore_errors=True)
+
+
+def program_env(session, home, locale):
+    env = dict(session.env)
+    # With AT_SPI_BUS_ADDRESS set, Qt 6.4 joins the bus but never registers.
+    env.pop("AT_SPI_BUS_ADDRESS", None)
+    env.pop("QT_ACCESSIBILITY", None)
+    env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
+               LANG=locale, LC_ALL=locale, LANGUAGE="")
+    env.pop("XDG_DESKTOP_DIR", None)
+    env.pop("XDG_CONFIG_HOME", None)
+    # Under the sanitizers the program inherits ASAN_OPTIONS and LSAN_OPTIONS
+    # from the test run, leak checking and its suppressions included.
+    return env
+
+
+@pytest.fixture
+def locale():
+    return "C.UTF-8"
+
+
+@pytest.fixture
+def start(session, binary, tmp_path, output_dir, request):
+    """Starts the program in a private home with a Desktop folder; returns a
+    function that gives the running program. A failing test leaves a
+    screenshot and the tree in the output folder."""
+    from a11y import App
+
+    started = []
+
+    def launch(locale="C.UTF-8"):
+        home = tmp_path / "home"
+        (home / "Desktop").mkdir(parents=True, exist_ok=True)
+        log = open(tmp_path / "wyrmhold.log", "wb")
+        process = subprocess.Popen([binary], env=program_env(session, str(home), locale),
+                                   stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
+        app = App(session, process)
+        app.home = home
+        started.append(app)
+        return app
+
+    yield launch
+
+    failed = any(getattr(request.node, "report_" + when, None) is not None
+                 and getattr(request.node, "report_" + when).failed for when in ("setup", "call"))
+    for app in started:
+        if failed:
+            name = re.sub(r"[^\w.-]+", "_", request.node.name)
+            session.screenshot(os.path.join(output_dir, name + ".png"))
+            try:
+                tree = app.dump()
+            except Exception as error:
+                tree = f"the tree could not be read: {error}\n"
+            with open(os.path.join(output_dir, name + ".tree.txt"), "w") as out:
+                out.write(tree)
+            log = tmp_path / "wyrmhold.log"
+            if log.exists():
+                shutil.copy(log, os.path.join(output_dir, name + ".log"))
+        app.stop()
+
+
+@pytest.fixture
+def app(start, locale):
+    return start(locale)
