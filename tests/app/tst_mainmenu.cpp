@@ -59,6 +59,7 @@ private slots:
     void tabOrderAndFocus();
     void toolButtonsOpenTheirWindowModally_data();
     void toolButtonsOpenTheirWindowModally();
+    void activatingTheMenuBringsBackAMinimisedTool();
     void exitAnsweredNoChangesNothing();
     void exitAnsweredYesUnloadsInOrder();
     void exitWithNothingLoadedLoadsNothing();
@@ -310,6 +311,26 @@ void TestMainMenu::preparingAWindowThatLoadsAnotherLeavesNeitherLoaded()
     QCOMPARE(registry.loadedNames(), QStringList{QStringLiteral("frmMorale")});
     QCOMPARE(registry.loaded(QStringLiteral("frmMorale")), morale);
     QCOMPARE(g_unloaded, (QStringList{QStringLiteral("frmLoadsDice"), QStringLiteral("frmDice")}));
+}
+
+void TestMainMenu::activatingTheMenuBringsBackAMinimisedTool()
+{
+    // A window manager that offers minimise on a modal tool window must not
+    // lock the user out: the menu, activated, puts the tool back in front.
+    QVERIFY(QTest::qWaitForWindowActive(m_menu));
+    bool minimised = false;
+    bool restored = false;
+    WindowTest::onNextModal([&](QWidget* modal) {
+        modal->setWindowState(Qt::WindowMinimized);
+        minimised = modal->isMinimized();
+        QApplication::setActiveWindow(m_menu);
+        restored = QTest::qWaitFor([modal] { return !modal->isMinimized() && modal->isVisible(); });
+        QTest::keyClick(modal, Qt::Key_Escape);
+    });
+    QTest::mouseClick(m_menu->control<AniPushButton>("abDice"), Qt::LeftButton);
+    QVERIFY(minimised);
+    QVERIFY(restored);
+    QTRY_VERIFY(!FormRegistry::instance().loaded(QStringLiteral("frmDice")));
 }
 
 QTEST_MAIN(TestMainMenu)
