@@ -48,6 +48,9 @@ protected:
     /// What the window's closing button does (hide or unload).
     virtual void closeRequested() {}
 
+    /// Unloads this window from the registry, by its own name.
+    void unload();
+
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

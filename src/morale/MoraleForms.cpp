@@ -1,5 +1,6 @@
 #include "app/Forms.h"
 
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "morale/MoraleRatingWindow.h"
 #include "morale/MoraleRollWindow.h"
@@ -7,7 +8,7 @@
 
 void registerMoraleForms(FormRegistry& registry)
 {
-    registry.add(QStringLiteral("frmMoraleRoll"), [] { return new MoraleRollWindow; });
-    registry.add(QStringLiteral("frmMorale"), [] { return new MoraleRatingWindow; });
-    registry.add(QStringLiteral("frmSituation"), [] { return new SituationWindow; });
+    registry.add(FormNames::kMoraleRoll, [] { return new MoraleRollWindow; });
+    registry.add(FormNames::kMoraleRating, [] { return new MoraleRatingWindow; });
+    registry.add(FormNames::kSituation, [] { return new SituationWindow; });
 }

@@ -1,6 +1,7 @@
 #include "morale/MoraleRatingWindow.h"
 
 #include "app/AniPushButton.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "morale/MoraleCheck.h"
@@ -16,7 +17,7 @@
 
 namespace
 {
-constexpr WindowSpec kWindow{.name = "frmMorale", .caption = "Morale Ratings", .widthTwips = 6648,
+constexpr WindowSpec kWindow{.name = FormNames::kMoraleRating.data(), .caption = "Morale Ratings", .widthTwips = 6648,
                              .heightTwips = 3480};
 
 constexpr std::array<const char*, kMoraleCategories.size()> kOptionNames = {
@@ -48,6 +49,7 @@ MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, pa
     chainTabOrder(this, {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)",
                          "Moral(7)", "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)",
                          "txtMoral", "abOk"});
+    m_rating = control<QLineEdit>("txtMoral");
 
     for (std::size_t index = 0; index < kOptionNames.size(); ++index) {
         wrapCaption(control<QRadioButton>(kOptionNames[index]));
@@ -56,7 +58,7 @@ MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, pa
         connect(control<QRadioButton>(kOptionNames[index]), &QRadioButton::clicked, this,
                 [this, index] { Moral_Click(static_cast<int>(index)); });
     }
-    connect(control<QLineEdit>("txtMoral"), &QLineEdit::textChanged, this, &MoraleRatingWindow::txtMoral_Change);
+    connect(m_rating, &QLineEdit::textChanged, this, &MoraleRatingWindow::txtMoral_Change);
     connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &MoraleRatingWindow::abOk_Click);
 
     control<QRadioButton>(kOptionNames.front())->setFocus();
@@ -64,7 +66,7 @@ MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, pa
 
 QString MoraleRatingWindow::ratingText() const
 {
-    return control<QLineEdit>("txtMoral")->text();
+    return m_rating->text();
 }
 
 void MoraleRatingWindow::closeRequested()
@@ -74,20 +76,20 @@ void MoraleRatingWindow::closeRequested()
 
 void MoraleRatingWindow::Moral_Click(int Index)
 {
-    control<QLineEdit>("txtMoral")->setText(categoryRatingText(Index));
+    m_rating->setText(categoryRatingText(Index));
 }
 
 void MoraleRatingWindow::txtMoral_Change()
 {
     const QString rating = ratingText();
     // Only a roll window that is open shows the rating; never load one from here.
-    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(QStringLiteral("frmMoraleRoll")))
+    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(FormNames::kMoraleRoll))
         roll->showRating(rating);
     if (judgeRating(rating) != RatingVerdict::OutOfRange)
         return;
     Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
     // Runs this handler again, nested; the reset rating is in range, so it ends there.
-    control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+    m_rating->setText(QString::fromUtf8(kResetRating));
 }
 
 void MoraleRatingWindow::abOk_Click()
@@ -100,12 +102,12 @@ void MoraleRatingWindow::abOk_Click()
         break;
     case RatingVerdict::NotANumber:
         Messages::inform(this, QString::fromUtf8(kRatingNotANumberMessage));
-        control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+        m_rating->setText(QString::fromUtf8(kResetRating));
         break;
     case RatingVerdict::OutOfRange:
         // Typing never leaves one here: the change handling resets it at once.
         Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
-        control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+        m_rating->setText(QString::fromUtf8(kResetRating));
         break;
     }
     hide();

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QLineEdit;
+
 /// Sets the morale rating: a creature category or a typed rating from 0 to 20.
 /// Lives hidden between showings, keeping its category and text.
 class MoraleRatingWindow : public FormWindow
@@ -23,4 +25,6 @@ private:
     void Moral_Click(int Index);
     void txtMoral_Change();
     void abOk_Click();
+
+    QLineEdit* m_rating = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/ResultsCopy.h"
 #include "morale/MoraleCheck.h"
@@ -11,7 +12,7 @@
 
 namespace
 {
-constexpr WindowSpec kWindow{.name = "frmMoraleRoll", .caption = "Morale Rolls", .widthTwips = 5412,
+constexpr WindowSpec kWindow{.name = FormNames::kMoraleRoll.data(), .caption = "Morale Rolls", .widthTwips = 5412,
                              .heightTwips = 3012};
 
 constexpr double kLabelPoints = 10.8;
@@ -48,6 +49,10 @@ MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent
     buildControls(this, kControls);
     chainTabOrder(this, {"abMorale", "abRoll", "abSituation", "abClose"});
     m_copy = new ResultsCopy(this);
+    m_roll = control<CaptionLabel>("lblRoll");
+    m_adjustment = control<CaptionLabel>("lblAdj");
+    m_rating = control<CaptionLabel>("lblMorale");
+    m_outcome = control<CaptionLabel>("lblSuc");
 
     connect(control<AniPushButton>("abMorale"), &AniPushButton::clicked, this, &MoraleRollWindow::abMorale_Click);
     connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this,
@@ -58,9 +63,9 @@ MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent
     // The rating and modifier windows outlive this one; show what the check
     // will use rather than the designed captions.
     const FormRegistry& registry = FormRegistry::instance();
-    if (const auto* rating = registry.loaded<MoraleRatingWindow>(QStringLiteral("frmMorale")))
+    if (const auto* rating = registry.loaded<MoraleRatingWindow>(FormNames::kMoraleRating))
         showRating(rating->ratingText());
-    if (const auto* situation = registry.loaded<SituationWindow>(QStringLiteral("frmSituation")))
+    if (const auto* situation = registry.loaded<SituationWindow>(FormNames::kSituation))
         showAdjustment(situation->totalText());
 
     control<AniPushButton>("abMorale")->setFocus();
@@ -68,12 +73,12 @@ MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent
 
 void MoraleRollWindow::showRating(const QString& rating)
 {
-    control<CaptionLabel>("lblMorale")->setCaption(rating);
+    m_rating->setCaption(rating);
 }
 
 void MoraleRollWindow::showAdjustment(const QString& total)
 {
-    control<CaptionLabel>("lblAdj")->setCaption(total);
+    m_adjustment->setCaption(total);
 }
 
 void MoraleRollWindow::closeRequested()
@@ -83,22 +88,22 @@ void MoraleRollWindow::closeRequested()
 
 void MoraleRollWindow::abMorale_Click()
 {
-    FormRegistry::instance().showModal(QStringLiteral("frmMorale"));
+    FormRegistry::instance().showModal(FormNames::kMoraleRating);
 }
 
 void MoraleRollWindow::abSituation_Click()
 {
-    FormRegistry::instance().showModal(QStringLiteral("frmSituation"));
+    FormRegistry::instance().showModal(FormNames::kSituation);
 }
 
 void MoraleRollWindow::abRoll_Click()
 {
     const Integer roll = rollMorale();
-    control<CaptionLabel>("lblRoll")->setCaption(FormatInteger(roll));
+    m_roll->setCaption(FormatInteger(roll));
 
     FormRegistry& registry = FormRegistry::instance();
-    const QString total = registry.load<SituationWindow>(QStringLiteral("frmSituation"))->totalText();
-    const QString rating = registry.load<MoraleRatingWindow>(QStringLiteral("frmMorale"))->ratingText();
+    const QString total = registry.load<SituationWindow>(FormNames::kSituation)->totalText();
+    const QString rating = registry.load<MoraleRatingWindow>(FormNames::kMoraleRating)->ratingText();
     Integer target = 0;
     try {
         target = moraleTarget(rating, total);
@@ -110,12 +115,12 @@ void MoraleRollWindow::abRoll_Click()
         return;
     }
     const QString outcome = moraleResultText(moraleSucceeds(target, roll));
-    control<CaptionLabel>("lblSuc")->setCaption(outcome);
+    m_outcome->setCaption(outcome);
     // The check's own rating and total: the mirrors may change before the next roll.
     m_copy->setResults(moraleSummaryText({rating, total, FormatInteger(roll), outcome}));
 }
 
 void MoraleRollWindow::abClose_Click()
 {
-    FormRegistry::instance().unload(QStringLiteral("frmMoraleRoll"));
+    unload();
 }

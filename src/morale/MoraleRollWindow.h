@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class CaptionLabel;
 class ResultsCopy;
 
 /// The morale checker's main window: rolls a morale check against the
@@ -29,5 +30,9 @@ private:
     void abRoll_Click();
     void abClose_Click();
 
+    CaptionLabel* m_roll = nullptr;
+    CaptionLabel* m_adjustment = nullptr;
+    CaptionLabel* m_rating = nullptr;
+    CaptionLabel* m_outcome = nullptr;
     ResultsCopy* m_copy = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleRollWindow.h"
@@ -14,7 +15,7 @@
 
 namespace
 {
-constexpr WindowSpec kWindow{.name = "frmSituation", .caption = "Situational Modifiers", .widthTwips = 8532,
+constexpr WindowSpec kWindow{.name = FormNames::kSituation.data(), .caption = "Situational Modifiers", .widthTwips = 8532,
                              .heightTwips = 4452};
 
 constexpr auto kControls = [] {
@@ -43,14 +44,17 @@ SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
     chainTabOrder(this, {"s1", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13", "s14", "s15", "s16", "s17", "s18",
                          "s19", "s20", "s21", "s22", "s23", "s24", "s25", "s2", "s3", "s4", "s5", "abOk", "apUncheck"});
 
+    static_assert(std::tuple_size_v<decltype(m_situations)> == kSituationModifiers.size());
+    m_total = control<CaptionLabel>("lblMod");
     for (std::size_t row = 0; row < kSituationModifiers.size(); ++row) {
-        wrapCaption(control<QCheckBox>(kSituationModifiers[row].name));
+        m_situations[row] = control<QCheckBox>(kSituationModifiers[row].name);
+        wrapCaption(m_situations[row]);
         // toggled runs only on a real change of state, so setting a box to
         // the state it has adds or takes off nothing.
-        connect(control<QCheckBox>(kSituationModifiers[row].name), &QCheckBox::toggled, this,
+        connect(m_situations[row], &QCheckBox::toggled, this,
                 [this, row](bool ticked) { situation_Click(row, ticked); });
     }
-    connect(control<CaptionLabel>("lblMod"), &CaptionLabel::captionChanged, this, &SituationWindow::lblMod_Change);
+    connect(m_total, &CaptionLabel::captionChanged, this, &SituationWindow::lblMod_Change);
     connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &SituationWindow::abOk_Click);
     connect(control<AniPushButton>("apUncheck"), &AniPushButton::clicked, this, &SituationWindow::apUncheck_Click);
 
@@ -59,7 +63,7 @@ SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
 
 QString SituationWindow::totalText() const
 {
-    return control<CaptionLabel>("lblMod")->caption();
+    return m_total->caption();
 }
 
 void SituationWindow::closeRequested()
@@ -69,22 +73,21 @@ void SituationWindow::closeRequested()
 
 void SituationWindow::situation_Click(std::size_t row, bool ticked)
 {
-    auto* total = control<CaptionLabel>("lblMod");
-    total->setCaption(adjustTotal(total->caption(), kSituationModifiers[row].modifier, ticked));
+    m_total->setCaption(adjustTotal(m_total->caption(), kSituationModifiers[row].modifier, ticked));
 }
 
 void SituationWindow::lblMod_Change()
 {
     // Only a roll window that is open shows the total; never load one from here.
-    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(QStringLiteral("frmMoraleRoll")))
+    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(FormNames::kMoraleRoll))
         roll->showAdjustment(totalText());
 }
 
 void SituationWindow::apUncheck_Click()
 {
     // Each ticked box takes its own modifier off through its handler.
-    for (const SituationModifier& situation : kSituationModifiers)
-        control<QCheckBox>(situation.name)->setChecked(false);
+    for (QCheckBox* situation : m_situations)
+        situation->setChecked(false);
 }
 
 void SituationWindow::abOk_Click()

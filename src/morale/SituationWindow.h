@@ -4,7 +4,11 @@
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
+
+class CaptionLabel;
+class QCheckBox;
 
 /// The sheet of situational modifiers: ticked boxes add up to the total in
 /// lblMod. Lives hidden between showings, keeping its ticks and total.
@@ -27,4 +31,7 @@ private:
     void lblMod_Change();
     void apUncheck_Click();
     void abOk_Click();
+
+    std::array<QCheckBox*, 25> m_situations{};
+    CaptionLabel* m_total = nullptr;
 };

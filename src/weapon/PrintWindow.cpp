@@ -7,6 +7,7 @@
 #include "weapon/WeaponWindow.h"
 
 #include "app/AniPushButton.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
@@ -22,7 +23,7 @@
 
 namespace
 {
-constexpr WindowSpec kWindow{.name = "frmPrint", .caption = "View & Save", .widthTwips = 7896, .heightTwips = 4896};
+constexpr WindowSpec kWindow{.name = FormNames::kPrint.data(), .caption = "View & Save", .widthTwips = 7896, .heightTwips = 4896};
 
 constexpr ControlSpec kControls[] = {
     {.name = "lblPrint", .kind = ControlKind::RichText, .box = {360, 240, 7092, 3612}},
@@ -37,7 +38,9 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     buildControls(this, kControls);
     chainTabOrder(this, {"cmdToFile", "cmdClose", "lblPrint", "txtDir"});
 
-    auto* view = control<QTextEdit>("lblPrint");
+    m_view = control<QTextEdit>("lblPrint");
+    m_path = control<QLineEdit>("txtDir");
+    auto* view = m_view;
     QFont font(QStringLiteral("Times New Roman"));
     font.setPointSize(10);
     view->setFont(font);
@@ -47,13 +50,12 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     view->setPalette(palette);
     view->setAccessibleName(QStringLiteral("Report"));
 
-    auto* path = control<QLineEdit>("txtDir");
-    path->setAccessibleName(QStringLiteral("File path"));
+    m_path->setAccessibleName(QStringLiteral("File path"));
     // Reading the weapon window's name loads that window if it is not loaded.
-    auto* weapon = FormRegistry::instance().load(QStringLiteral("frmWeapon"));
+    auto* weapon = FormRegistry::instance().load(FormNames::kWeapon);
     const auto* name = weapon ? weapon->control<QLineEdit>("txtName") : nullptr;
     m_weaponName = name ? name->text() : QString();
-    path->setText(WeaponReport::defaultPath(m_weaponName));
+    m_path->setText(WeaponReport::defaultPath(m_weaponName));
 
     auto* print = new QAction(QStringLiteral("Print\u2026"), this);
     print->setObjectName(QStringLiteral("actPrint"));
@@ -76,25 +78,24 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
 void PrintWindow::setReport(const QString& report)
 {
     m_report = report;
-    control<QTextEdit>("lblPrint")->setPlainText(report);
+    m_view->setPlainText(report);
 }
 
 void PrintWindow::cmdToFile_Click()
 {
-    const QString path = control<QLineEdit>("txtDir")->text() + QStringLiteral(".rtf");
+    const QString path = m_path->text() + QStringLiteral(".rtf");
     if (!saveRtfFile(path, m_report))
         Messages::inform(this, QStringLiteral("Invalid Path name"));
 }
 
 void PrintWindow::showReportMenu(const QPoint& position)
 {
-    auto* view = control<QTextEdit>("lblPrint");
-    const std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(m_view->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("mnuReport"));
     menu->addSeparator();
     menu->addAction(findChild<QAction*>(QStringLiteral("actPrint")));
     menu->addAction(findChild<QAction*>(QStringLiteral("actExportPdf")));
-    menu->exec(view->viewport()->mapToGlobal(position));
+    menu->exec(m_view->viewport()->mapToGlobal(position));
 }
 
 void PrintWindow::printReport()
@@ -126,9 +127,9 @@ void PrintWindow::exportPdf()
 void PrintWindow::cmdClose_Click()
 {
     FormRegistry& registry = FormRegistry::instance();
-    if (auto* weapon = registry.load<WeaponWindow>(QStringLiteral("frmWeapon")))
+    if (auto* weapon = registry.load<WeaponWindow>(FormNames::kWeapon))
         WeaponGenerator::resetSlots(weapon->sheet());
-    registry.unload(QStringLiteral("frmPrint"));
+    unload();
 }
 
 void PrintWindow::closeRequested()

@@ -2,6 +2,9 @@
 
 #include "app/FormWindow.h"
 
+class QLineEdit;
+class QTextEdit;
+
 /// frmPrint, "View & Save": shows a weapon's report and saves it as a rich
 /// text file; Ctrl+P and the report's context menu print it, the menu also
 /// exports it as PDF. Loaded anew for each report; leaving it by any way resets the
@@ -31,6 +34,8 @@ protected:
 private:
     void showReportMenu(const QPoint& position);
 
+    QTextEdit* m_view = nullptr;
+    QLineEdit* m_path = nullptr;
     QString m_report;
     QString m_weaponName;
 };

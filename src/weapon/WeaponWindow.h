@@ -4,6 +4,9 @@
 
 #include "app/FormWindow.h"
 
+class QCheckBox;
+class QLineEdit;
+
 /// frmWeapon: generates an intelligent sword on each Generate click and shows
 /// its report in the View & Save window.
 class WeaponWindow : public FormWindow
@@ -24,5 +27,8 @@ protected:
     void closeRequested() override;
 
 private:
+    QLineEdit* m_name = nullptr;
+    QCheckBox* m_rollType = nullptr;
+    QCheckBox* m_rollPlus = nullptr;
     WeaponSheet m_sheet;
 };

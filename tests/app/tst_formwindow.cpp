@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QProcess>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QScreen>
@@ -86,6 +87,8 @@ private slots:
     void controlsFromTheirTable();
     void accessibleNamesAndBuddies();
     void tabOrder();
+    void unknownControlNameStopsTheBuild_data();
+    void unknownControlNameStopsTheBuild();
     void closingByPlatformMeansDoesWhatTheButtonDoes();
     void aniButtonClicksByKeyboard_data();
     void aniButtonClicksByKeyboard();
@@ -236,6 +239,45 @@ void TestFormWindow::tabOrder()
     SampleWindow window;
     QCOMPARE(WindowTest::tabOrder(window.control<QLineEdit>("txtNOD"), 3),
              QStringList({QStringLiteral("txtNOD"), QStringLiteral("abRoll"), QStringLiteral("txtNOS")}));
+}
+
+void TestFormWindow::unknownControlNameStopsTheBuild_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("frame of an option") << QStringLiteral("parent") << QStringLiteral("Frame2");
+    QTest::newRow("label's buddy") << QStringLiteral("buddy") << QStringLiteral("txtNmae");
+    QTest::newRow("tab order") << QStringLiteral("tab") << QStringLiteral("txtC");
+}
+
+void TestFormWindow::unknownControlNameStopsTheBuild()
+{
+#ifdef QT_NO_DEBUG
+    QSKIP("the builder checks the names in debug builds");
+#else
+    QFETCH(QString, fault);
+    QFETCH(QString, name);
+    const auto run = [](const QString& argument) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(WYRMHOLD_BADNAME_CHILD), {argument});
+        if (!child.waitForFinished(60000))
+            child.kill();
+        return std::make_pair(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                              QString::fromLocal8Bit(child.readAll()));
+    };
+    // The same window with its names right builds.
+    const auto [rightBuilt, rightOutput] = run(QStringLiteral("none"));
+    QVERIFY2(rightBuilt, qPrintable(rightOutput));
+    const auto [built, output] = run(fault);
+    QVERIFY2(!built, qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("built")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("frmBad")), qPrintable(output));
+#endif
 }
 
 void TestFormWindow::closingByPlatformMeansDoesWhatTheButtonDoes()
