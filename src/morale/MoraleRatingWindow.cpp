@@ -2,11 +2,10 @@
 
 #include "app/AniPushButton.h"
 #include "app/FormNames.h"
-#include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleRatings.h"
-#include "morale/MoraleRollWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/WrappedCaption.h"
 
 #include <QLineEdit>
@@ -43,13 +42,16 @@ constexpr auto kControls = [] {
 }();
 } // namespace
 
-MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, parent)
+MoraleRatingWindow::MoraleRatingWindow(MoraleState& state, QWidget* parent)
+    : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
     chainTabOrder(this, {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)",
                          "Moral(7)", "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)",
                          "txtMoral", "abOk"});
     m_rating = control<QLineEdit>("txtMoral");
+    // A newly loaded window starts from its design: so does the rating the check reads.
+    m_state.setRating(m_rating->text());
 
     for (std::size_t index = 0; index < kOptionNames.size(); ++index) {
         wrapCaption(control<QRadioButton>(kOptionNames[index]));
@@ -64,11 +66,6 @@ MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, pa
     control<QRadioButton>(kOptionNames.front())->setFocus();
 }
 
-QString MoraleRatingWindow::ratingText() const
-{
-    return m_rating->text();
-}
-
 void MoraleRatingWindow::closeRequested()
 {
     abOk_Click();
@@ -81,10 +78,8 @@ void MoraleRatingWindow::Moral_Click(int Index)
 
 void MoraleRatingWindow::txtMoral_Change()
 {
-    const QString rating = ratingText();
-    // Only a roll window that is open shows the rating; never load one from here.
-    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(FormNames::kMoraleRoll))
-        roll->showRating(rating);
+    const QString rating = m_rating->text();
+    m_state.setRating(rating);
     if (judgeRating(rating) != RatingVerdict::OutOfRange)
         return;
     Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
@@ -97,7 +92,7 @@ void MoraleRatingWindow::abOk_Click()
     // A half-typed rating (empty, a lone sign, letters) is not left behind
     // for the morale check. A number with a fraction stays: the check counts
     // it by its floor.
-    switch (judgeRating(ratingText())) {
+    switch (judgeRating(m_rating->text())) {
     case RatingVerdict::Accepted:
         break;
     case RatingVerdict::NotANumber:

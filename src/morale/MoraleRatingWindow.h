@@ -2,8 +2,7 @@
 
 #include "app/FormWindow.h"
 
-#include <QString>
-
+class MoraleState;
 class QLineEdit;
 
 /// Sets the morale rating: a creature category or a typed rating from 0 to 20.
@@ -13,10 +12,7 @@ class MoraleRatingWindow : public FormWindow
     Q_OBJECT
 
 public:
-    explicit MoraleRatingWindow(QWidget* parent = nullptr);
-
-    /// The rating text (txtMoral), as the morale check reads it.
-    QString ratingText() const;
+    explicit MoraleRatingWindow(MoraleState& state, QWidget* parent = nullptr);
 
 protected:
     void closeRequested() override;
@@ -26,5 +22,6 @@ private:
     void txtMoral_Change();
     void abOk_Click();
 
+    MoraleState& m_state;
     QLineEdit* m_rating = nullptr;
 };

@@ -6,9 +6,8 @@
 #include "app/FormRegistry.h"
 #include "app/ResultsCopy.h"
 #include "morale/MoraleCheck.h"
-#include "morale/MoraleRatingWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/MoraleSummary.h"
-#include "morale/SituationWindow.h"
 
 namespace
 {
@@ -44,7 +43,7 @@ constexpr ControlSpec kControls[] = {
 };
 } // namespace
 
-MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent)
+MoraleRollWindow::MoraleRollWindow(MoraleState& state, QWidget* parent) : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
     chainTabOrder(this, {"abMorale", "abRoll", "abSituation", "abClose"});
@@ -60,25 +59,17 @@ MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &MoraleRollWindow::abRoll_Click);
     connect(control<AniPushButton>("abClose"), &AniPushButton::clicked, this, &MoraleRollWindow::abClose_Click);
 
-    // The rating and modifier windows outlive this one; show what the check
-    // will use rather than the designed captions.
+    // The rating and modifier windows outlive this one; while they are loaded,
+    // show what the check will use rather than the designed captions.
     const FormRegistry& registry = FormRegistry::instance();
-    if (const auto* rating = registry.loaded<MoraleRatingWindow>(FormNames::kMoraleRating))
-        showRating(rating->ratingText());
-    if (const auto* situation = registry.loaded<SituationWindow>(FormNames::kSituation))
-        showAdjustment(situation->totalText());
+    if (registry.loaded(FormNames::kMoraleRating))
+        m_rating->setCaption(m_state.rating());
+    if (registry.loaded(FormNames::kSituation))
+        m_adjustment->setCaption(m_state.totalText());
+    connect(&m_state, &MoraleState::ratingChanged, m_rating, &CaptionLabel::setCaption);
+    connect(&m_state, &MoraleState::totalChanged, m_adjustment, &CaptionLabel::setCaption);
 
     control<AniPushButton>("abMorale")->setFocus();
-}
-
-void MoraleRollWindow::showRating(const QString& rating)
-{
-    m_rating->setCaption(rating);
-}
-
-void MoraleRollWindow::showAdjustment(const QString& total)
-{
-    m_adjustment->setCaption(total);
 }
 
 void MoraleRollWindow::closeRequested()
@@ -101,9 +92,13 @@ void MoraleRollWindow::abRoll_Click()
     const Integer roll = rollMorale();
     m_roll->setCaption(FormatInteger(roll));
 
+    // The entries are those of the rating and modifier windows: one not loaded
+    // yet is loaded, hidden and with its defaults, as its first showing has it.
     FormRegistry& registry = FormRegistry::instance();
-    const QString total = registry.load<SituationWindow>(FormNames::kSituation)->totalText();
-    const QString rating = registry.load<MoraleRatingWindow>(FormNames::kMoraleRating)->ratingText();
+    registry.load(FormNames::kSituation);
+    registry.load(FormNames::kMoraleRating);
+    const QString total = m_state.totalText();
+    const QString rating = m_state.rating();
     Integer target = 0;
     try {
         target = moraleTarget(rating, total);

@@ -3,9 +3,8 @@
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
 #include "app/FormNames.h"
-#include "app/FormRegistry.h"
 #include "morale/MoraleCheck.h"
-#include "morale/MoraleRollWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/SituationModifiers.h"
 #include "morale/WrappedCaption.h"
 
@@ -37,7 +36,7 @@ constexpr auto kControls = [] {
 }();
 } // namespace
 
-SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
+SituationWindow::SituationWindow(MoraleState& state, QWidget* parent) : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
     // s2 to s5 come last among the boxes when tabbing.
@@ -46,6 +45,9 @@ SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
 
     static_assert(std::tuple_size_v<decltype(m_situations)> == kSituationModifiers.size());
     m_total = control<CaptionLabel>("lblMod");
+    // A newly loaded sheet has nothing ticked: the total the check reads starts again too.
+    m_state.setTotal(0);
+    connect(&m_state, &MoraleState::totalChanged, m_total, &CaptionLabel::setCaption);
     for (std::size_t row = 0; row < kSituationModifiers.size(); ++row) {
         m_situations[row] = control<QCheckBox>(kSituationModifiers[row].name);
         wrapCaption(m_situations[row]);
@@ -54,16 +56,10 @@ SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
         connect(m_situations[row], &QCheckBox::toggled, this,
                 [this, row](bool ticked) { situation_Click(row, ticked); });
     }
-    connect(m_total, &CaptionLabel::captionChanged, this, &SituationWindow::lblMod_Change);
     connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &SituationWindow::abOk_Click);
     connect(control<AniPushButton>("apUncheck"), &AniPushButton::clicked, this, &SituationWindow::apUncheck_Click);
 
     control<QCheckBox>("s1")->setFocus();
-}
-
-QString SituationWindow::totalText() const
-{
-    return m_total->caption();
 }
 
 void SituationWindow::closeRequested()
@@ -73,14 +69,7 @@ void SituationWindow::closeRequested()
 
 void SituationWindow::situation_Click(std::size_t row, bool ticked)
 {
-    m_total->setCaption(adjustTotal(m_total->caption(), kSituationModifiers[row].modifier, ticked));
-}
-
-void SituationWindow::lblMod_Change()
-{
-    // Only a roll window that is open shows the total; never load one from here.
-    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(FormNames::kMoraleRoll))
-        roll->showAdjustment(totalText());
+    m_state.adjust(kSituationModifiers[row].modifier, ticked);
 }
 
 void SituationWindow::apUncheck_Click()
