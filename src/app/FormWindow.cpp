@@ -1,7 +1,6 @@
 #include "app/FormWindow.h"
 
 #include "app/Artwork.h"
-#include "app/FormRegistry.h"
 #include "app/NativeFrame.h"
 #include "app/Palette.h"
 
@@ -142,11 +141,6 @@ void FormWindow::hideEvent(QHideEvent* event)
     // A hidden window comes back where it was left, never re-centred.
     m_checkCentre = false;
     QDialog::hideEvent(event);
-}
-
-void FormWindow::unload()
-{
-    FormRegistry::instance().unload(objectName());
 }
 
 void FormWindow::reject()

@@ -44,12 +44,16 @@ public:
     /// title bar included, top first.
     void centre();
 
+signals:
+    /// The window asks to be discarded: the registry that loaded it unloads it.
+    void unloadRequested();
+
 protected:
     /// What the window's closing button does (hide or unload).
     virtual void closeRequested() {}
 
-    /// Unloads this window from the registry, by its own name.
-    void unload();
+    /// Unloads this window: the registry that loaded it discards it by its name.
+    void unload() { emit unloadRequested(); }
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
