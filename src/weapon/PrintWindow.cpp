@@ -2,13 +2,10 @@
 
 #include "weapon/ReportPrinter.h"
 #include "weapon/RtfWriter.h"
-#include "weapon/WeaponGenerator.h"
 #include "weapon/WeaponReport.h"
-#include "weapon/WeaponWindow.h"
 
 #include "app/AniPushButton.h"
 #include "app/FormNames.h"
-#include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
 
@@ -51,10 +48,6 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     view->setAccessibleName(QStringLiteral("Report"));
 
     m_path->setAccessibleName(QStringLiteral("File path"));
-    // Reading the weapon window's name loads that window if it is not loaded.
-    auto* weapon = FormRegistry::instance().load(FormNames::kWeapon);
-    const auto* name = weapon ? weapon->control<QLineEdit>("txtName") : nullptr;
-    m_weaponName = name ? name->text() : QString();
     m_path->setText(WeaponReport::defaultPath(m_weaponName));
 
     auto* print = new QAction(QStringLiteral("Print\u2026"), this);
@@ -75,10 +68,12 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     control<AniPushButton>("cmdToFile")->setFocus();
 }
 
-void PrintWindow::setReport(const QString& report)
+void PrintWindow::setReport(const QString& report, const QString& weaponName)
 {
     m_report = report;
+    m_weaponName = weaponName;
     m_view->setPlainText(report);
+    m_path->setText(WeaponReport::defaultPath(weaponName));
 }
 
 void PrintWindow::cmdToFile_Click()
@@ -126,14 +121,10 @@ void PrintWindow::exportPdf()
 
 void PrintWindow::cmdClose_Click()
 {
-    FormRegistry& registry = FormRegistry::instance();
-    if (auto* weapon = registry.load<WeaponWindow>(FormNames::kWeapon))
-        WeaponGenerator::resetSlots(weapon->sheet());
     unload();
 }
 
 void PrintWindow::closeRequested()
 {
-    // Escape and the window manager must not skip the reset that Close makes.
     cmdClose_Click();
 }

@@ -58,10 +58,11 @@ void WeaponWindow::cmdView_Click()
     m_sheet.txtName = m_name->text();
     const QString report = WeaponReport::buildReport(m_sheet);
     FormRegistry& registry = FormRegistry::instance();
-    // Loading the report window first lets its load take the weapon's name for the path.
     if (auto* print = registry.load<PrintWindow>(FormNames::kPrint))
-        print->setReport(report);
+        print->setReport(report, m_sheet.txtName);
     registry.showModal(FormNames::kPrint);
+    // However the report was left, the next weapon starts from empty slots.
+    WeaponGenerator::resetSlots(m_sheet);
 }
 
 void WeaponWindow::cmdClose_Click()

@@ -16,8 +16,8 @@ class WeaponWindow : public FormWindow
 public:
     explicit WeaponWindow(QWidget* parent = nullptr);
 
-    /// The weapon of the last Generate click; the View & Save window's Close resets its slots.
-    WeaponSheet& sheet() { return m_sheet; }
+    /// The weapon of the last Generate click; its slots are reset once its report has been left.
+    const WeaponSheet& sheet() const { return m_sheet; }
 
     void cmdGenerate_Click();
     void cmdView_Click();
