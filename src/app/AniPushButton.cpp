@@ -1,6 +1,7 @@
 #include "app/AniPushButton.h"
 
 #include "app/Artwork.h"
+#include "app/Fonts.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -21,8 +22,7 @@ const QPixmap& face(bool pressed)
 AniPushButton::AniPushButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    QFont captionFont(QStringLiteral("Times New Roman"));
-    captionFont.setPointSizeF(12);
+    QFont captionFont = timesNewRoman(12);
     captionFont.setWeight(QFont::Normal);
     setFont(captionFont);
     setAttribute(Qt::WA_Hover);

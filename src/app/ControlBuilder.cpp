@@ -3,6 +3,7 @@
 #include "app/AniPushButton.h"
 #include "app/Artwork.h"
 #include "app/CaptionLabel.h"
+#include "app/Fonts.h"
 #include "app/Palette.h"
 
 #include <QCheckBox>
@@ -46,8 +47,7 @@ void applyFont(QWidget* widget, const ControlSpec& spec)
 {
     if (spec.points <= 0)
         return;
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(spec.points);
+    QFont font = timesNewRoman(spec.points);
     font.setBold(spec.flags & Bold);
     widget->setFont(font);
 }

@@ -1,6 +1,7 @@
 #include "app/FormWindow.h"
 
 #include "app/Artwork.h"
+#include "app/Fonts.h"
 #include "app/NativeFrame.h"
 #include "app/Palette.h"
 
@@ -64,11 +65,8 @@ FormWindow::FormWindow(const WindowSpec& spec, QWidget* parent) : QDialog(parent
 
     if (spec.icon)
         setWindowIcon(Artwork::icon(QString::fromUtf8(spec.icon)));
-    if (spec.fontPoints > 0) {
-        QFont font(QStringLiteral("Times New Roman"));
-        font.setPointSizeF(spec.fontPoints);
-        setFont(font);
-    }
+    if (spec.fontPoints > 0)
+        setFont(timesNewRoman(spec.fontPoints));
     if (spec.style == WindowStyle::Tool)
         NativeFrame::requestTitleOnly(this);
     m_titleOnly = spec.style == WindowStyle::Tool;

@@ -147,8 +147,6 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     m_areaHit = control<CaptionLabel>("lblAreaHit");
     m_severityRoll = control<CaptionLabel>("Label6");
     m_effect = control<CaptionLabel>("lblEffect");
-    // A long effect fills the box from its top line down, not from the middle.
-    m_effect->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     chainTabOrder(this, {"optML", "optMM", "optLM", "optHM", "optSlashing", "optPiercing", "optBlunt", "optHuman",
                          "optAnimal", "optMonster", "abRoll", "apClose"});
     m_copy = new ResultsCopy(this);

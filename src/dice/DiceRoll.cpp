@@ -6,9 +6,6 @@
 
 namespace
 {
-// The texts of the number-of-results list, in list order; entry k shows k results.
-constexpr std::array<const char*, 12> kShownChoices = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
-
 Integer checkedInteger(int value)
 {
     if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())

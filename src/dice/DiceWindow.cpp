@@ -79,10 +79,7 @@ constexpr std::array<const char*, std::tuple_size_v<DiceResults>> kResultBoxes =
                                                       "txtResult5", "txtResult6",  "txtResult7",  "txtResult8",
                                                       "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
 
-constexpr const char* kFieldLabels[] = {"Label1", "Label2", "Label6", "Label4", "Label5", "Label3"};
-
 constexpr const char* kSides[] = {"4", "6", "8", "10", "12", "20", "100"};
-constexpr const char* kResultCounts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
 } // namespace
 
 DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
@@ -101,10 +98,6 @@ DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
         m_results[k] = control<QLineEdit>(kResultBoxes[k]);
         m_results[k]->setAccessibleName(QStringLiteral("Result %1").arg(k + 1));
     }
-    // Wrapped lines start at the top of the label; centred vertically, the
-    // first line of the two per-die labels would be cut as well.
-    for (const char* name : kFieldLabels)
-        control<QLabel>(name)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     fillLists();
     m_copy = new ResultsCopy(this);
 
@@ -121,8 +114,8 @@ void DiceWindow::fillLists()
     m_sides->setCurrentIndex(-1);
     m_sides->setEditText(QStringLiteral("4"));
 
-    for (int k = 0; k < static_cast<int>(std::size(kResultCounts)); ++k)
-        m_shown->insertItem(k, QString::fromUtf8(kResultCounts[k]));
+    for (const char* entry : kShownChoices)
+        m_shown->addItem(QString::fromUtf8(entry));
     m_shown->setCurrentIndex(-1);
 }
 

@@ -5,6 +5,7 @@
 #include "weapon/WeaponReport.h"
 
 #include "app/AniPushButton.h"
+#include "app/Fonts.h"
 #include "app/FormNames.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
@@ -38,8 +39,7 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     m_view = control<QTextEdit>("lblPrint");
     m_path = control<QLineEdit>("txtDir");
     auto* view = m_view;
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(10);
+    const QFont font = timesNewRoman(10);
     view->setFont(font);
     view->document()->setDefaultFont(font);
     QPalette palette = view->palette();

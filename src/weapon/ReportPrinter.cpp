@@ -1,5 +1,7 @@
 #include "weapon/ReportPrinter.h"
 
+#include "app/Fonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QLocale>
 #include <QPageSize>
@@ -30,9 +32,7 @@ bool paint(QPagedPaintDevice& device, const QString& report)
     QTextDocument document;
     // Laid out for the device itself, so that 10 points are 10 points on paper.
     document.documentLayout()->setPaintDevice(&device);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(10);
-    document.setDefaultFont(font);
+    document.setDefaultFont(timesNewRoman(10));
     document.setDocumentMargin(0);
     document.setPlainText(report);
     // The device's size is its area inside the margins; a line never straddles two pages.
