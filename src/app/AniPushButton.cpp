@@ -8,8 +8,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-namespace
-{
+namespace {
 // Every button carries the same two faces: decode them once.
 const QPixmap& face(bool pressed)
 {
@@ -59,7 +58,8 @@ void AniPushButton::paintEvent(QPaintEvent*)
 
 void AniPushButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         animateClick();
         event->accept();
         return;

@@ -18,8 +18,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 QString plainCaption(const char* caption)
 {
     QString text = QString::fromUtf8(caption);
@@ -99,8 +98,7 @@ QWidget* makeCombo(const ControlSpec& spec, QWidget* parent, bool editable)
         // Typed text is taken as typed: completing "1" to a listed "10" would change the entry under the user.
         combo->setCompleter(nullptr);
         combo->setEditText(QString::fromUtf8(spec.caption));
-    }
-    else
+    } else
         combo->setCurrentIndex(-1);
     return combo;
 }
@@ -188,13 +186,13 @@ bool takesTypedInput(const ControlSpec& spec)
 
 // The named child of `window`. A name that the window's design does not have
 // is a fault in the design: it stops a debug build at once.
-template <class T>
-T* namedChild(QWidget* window, const char* name, const char* where)
+template <class T> T* namedChild(QWidget* window, const char* name, const char* where)
 {
     auto* child = window->findChild<T*>(QString::fromUtf8(name));
-    Q_ASSERT_X(child, where,
-               qPrintable(QStringLiteral("%1 has no control named \"%2\"")
-                              .arg(window->objectName(), QString::fromUtf8(name))));
+    Q_ASSERT_X(
+        child, where,
+        qPrintable(
+            QStringLiteral("%1 has no control named \"%2\"").arg(window->objectName(), QString::fromUtf8(name))));
     Q_UNUSED(where);
     return child;
 }

@@ -5,8 +5,7 @@
 #include <array>
 
 /// The windows' names: each window's objectName and its key in the registry.
-namespace FormNames
-{
+namespace FormNames {
 inline constexpr QLatin1String kMenu{"frmIndex"};
 inline constexpr QLatin1String kDice{"frmDice"};
 inline constexpr QLatin1String kCritical{"frmCritical"};
@@ -21,6 +20,5 @@ inline constexpr std::array kExitUnloadOrder = {kDice, kMoraleRating, kMoraleRol
 
 /// The windows prepared after the menu's first paint: those the menu opens, in
 /// the order of its buttons, then those the tools open.
-inline constexpr std::array kPrepared = {kDice,         kCritical,  kMoraleRoll, kWeapon,
-                                         kMoraleRating, kSituation, kPrint};
+inline constexpr std::array kPrepared = {kDice, kCritical, kMoraleRoll, kWeapon, kMoraleRating, kSituation, kPrint};
 } // namespace FormNames

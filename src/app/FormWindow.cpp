@@ -11,8 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace
-{
+namespace {
 bool onX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -43,8 +42,7 @@ Qt::WindowFlags flagsFor(WindowStyle style)
 {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style == WindowStyle::Menu)
-        return flags | Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-             | Qt::WindowCloseButtonHint;
+        return flags | Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     return flags | Qt::Dialog;
 }
 } // namespace
@@ -127,8 +125,8 @@ void FormWindow::checkCentre(int attemptsLeft)
     if (!screen)
         return;
     const QRect inside = native->geometry();
-    const QPoint wanted = centredTopLeft(screen->geometry(), inside.marginsAdded(frame).size())
-                        + QPoint(frame.left(), frame.top());
+    const QPoint wanted =
+        centredTopLeft(screen->geometry(), inside.marginsAdded(frame).size()) + QPoint(frame.left(), frame.top());
     // move() places the frame by the frame Qt has noted, which may still be none.
     if ((wanted - inside.topLeft()).manhattanLength() > 1)
         move(wanted - (geometry().topLeft() - pos()));

@@ -21,8 +21,7 @@ void registerAllForms()
     registerWeaponForms(registry);
 }
 
-namespace
-{
+namespace {
 void prepareFrom(QPointer<QWidget> menu, std::size_t next)
 {
     if (!menu || next >= FormNames::kPrepared.size())

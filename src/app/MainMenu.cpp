@@ -13,10 +13,11 @@
 
 #include <array>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = FormNames::kMenu.data(), .caption = "Wyrmhold v1.00", .widthTwips = 5928, .heightTwips = 4656,
-                             .icon = ":/wyrmhold/icon-sword.png", .fontPoints = 10.2, .style = WindowStyle::Menu};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kMenu.data(), .caption = "Wyrmhold v1.00", .widthTwips = 5928,
+                             .heightTwips = 4656, .icon = ":/wyrmhold/icon-sword.png", .fontPoints = 10.2,
+                             .style = WindowStyle::Menu};
 
 constexpr ControlSpec kControls[] = {
     {.name = "Image1", .kind = ControlKind::Image, .caption = "Wyrmhold", .box = {360, 120, 5292, 1764},
@@ -28,6 +29,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "abMorale", .kind = ControlKind::AniButton, .caption = "&Morale", .box = {2760, 2640, 1212, 612}},
     {.name = "abExit", .kind = ControlKind::AniButton, .caption = "&Exit", .box = {600, 3720, 972, 372}},
 };
+// clang-format on
 
 struct ToolButton
 {

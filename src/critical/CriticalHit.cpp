@@ -5,8 +5,7 @@
 #include <array>
 #include <span>
 
-namespace
-{
+namespace {
 struct SeverityRoll
 {
     WeaponSize size;

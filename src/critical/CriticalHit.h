@@ -5,23 +5,20 @@
 #include <QString>
 
 /// How large the weapon is against the target; sets the severity range.
-enum class WeaponSize
-{
+enum class WeaponSize {
     Smaller,         // optML
     Equal,           // optMM
     OneLarger,       // optLM
     TwoOrMoreLarger, // optHM
 };
 
-enum class WeaponType
-{
+enum class WeaponType {
     Slashing,
     Piercing,
     Blunt,
 };
 
-enum class TargetKind
-{
+enum class TargetKind {
     Humanoid,
     Animal,
     Monster,

@@ -14,10 +14,11 @@
 
 #include <span>
 
-namespace
-{
+namespace {
+// clang-format off
 constexpr WindowSpec kWindow{.name = FormNames::kCritical.data(), .caption = "Critical Hits", .widthTwips = 8340,
                              .heightTwips = 5604};
+// clang-format on
 
 using enum ControlKind;
 constexpr unsigned kOption = Bold;
@@ -74,8 +75,7 @@ constexpr ControlSpec kControls[] = {
 };
 // clang-format on
 
-template <class T>
-struct OptionChoice
+template <class T> struct OptionChoice
 {
     const char* option;
     T value;
@@ -124,8 +124,7 @@ T chosen(const OptionChoice<T> (&options)[N], const std::array<QRadioButton*, N>
     return k < N ? options[k].value : options[0].value;
 }
 
-template <std::size_t N>
-QString chosenCaption(const std::array<QRadioButton*, N>& buttons)
+template <std::size_t N> QString chosenCaption(const std::array<QRadioButton*, N>& buttons)
 {
     const std::size_t k = checkedIndex(buttons);
     return k < N ? buttons[k]->text() : QString();

@@ -6,8 +6,7 @@
 #include <cstdint>
 #include <span>
 
-namespace
-{
+namespace {
 using enum WeaponType;
 using enum TargetKind;
 using enum BodyRegion;

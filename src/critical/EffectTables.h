@@ -5,8 +5,7 @@
 #include <QString>
 
 /// The body regions of the effect tables; a target kind maps its locations onto them.
-enum class BodyRegion
-{
+enum class BodyRegion {
     Leg,
     Tail,
     Abdomen,

@@ -4,8 +4,7 @@
 
 #include <limits>
 
-namespace
-{
+namespace {
 Integer checkedInteger(int value)
 {
     if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())

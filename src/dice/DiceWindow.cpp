@@ -13,10 +13,10 @@
 #include <array>
 #include <iterator>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = FormNames::kDice.data(), .caption = "Dice Rolls", .widthTwips = 4488, .heightTwips = 4752,
-                             .icon = ":/wyrmhold/icon-die.png", .style = WindowStyle::Tool};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kDice.data(), .caption = "Dice Rolls", .widthTwips = 4488,
+                             .heightTwips = 4752, .icon = ":/wyrmhold/icon-die.png", .style = WindowStyle::Tool};
 
 constexpr double kFieldPoints = 10.2;
 // Fixed-size labels wrap at word boundaries: the two per-die labels are wider than
@@ -74,10 +74,11 @@ constexpr ControlSpec kControls[] = {
     {.name = "abRoll", .kind = ControlKind::AniButton, .caption = "&Roll", .box = {960, 4200, 1092, 372}},
     {.name = "apClose", .kind = ControlKind::AniButton, .caption = "&Close", .box = {2640, 4200, 1092, 372}},
 };
+// clang-format on
 
-constexpr std::array<const char*, std::tuple_size_v<DiceResults>> kResultBoxes = {"txtResult1", "txtResult2",  "txtResult3",  "txtResult4",
-                                                      "txtResult5", "txtResult6",  "txtResult7",  "txtResult8",
-                                                      "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
+constexpr std::array<const char*, std::tuple_size_v<DiceResults>> kResultBoxes = {
+    "txtResult1", "txtResult2", "txtResult3", "txtResult4",  "txtResult5",  "txtResult6",
+    "txtResult7", "txtResult8", "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
 
 constexpr const char* kSides[] = {"4", "6", "8", "10", "12", "20", "100"};
 } // namespace

@@ -14,8 +14,8 @@
 #include <array>
 #include <cstddef>
 
-namespace
-{
+namespace {
+// clang-format off
 constexpr WindowSpec kWindow{.name = FormNames::kMoraleRating.data(), .caption = "Morale Ratings", .widthTwips = 6648,
                              .heightTwips = 3480};
 
@@ -40,15 +40,16 @@ constexpr auto kControls = [] {
     specs[row++] = {.name = "abOk", .kind = ControlKind::AniButton, .caption = "&Ok", .box = {3840, 3000, 852, 372}};
     return specs;
 }();
+// clang-format on
 } // namespace
 
 MoraleRatingWindow::MoraleRatingWindow(MoraleState& state, QWidget* parent)
     : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
-    chainTabOrder(this, {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)",
-                         "Moral(7)", "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)",
-                         "txtMoral", "abOk"});
+    chainTabOrder(this,
+                  {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)", "Moral(7)",
+                   "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)", "txtMoral", "abOk"});
     m_rating = control<QLineEdit>("txtMoral");
     // A newly loaded window starts from its design: so does the rating the check reads.
     m_state.setRating(m_rating->text());

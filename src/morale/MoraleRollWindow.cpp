@@ -9,8 +9,8 @@
 #include "morale/MoraleState.h"
 #include "morale/MoraleSummary.h"
 
-namespace
-{
+namespace {
+// clang-format off
 constexpr WindowSpec kWindow{.name = FormNames::kMoraleRoll.data(), .caption = "Morale Rolls", .widthTwips = 5412,
                              .heightTwips = 3012};
 
@@ -41,6 +41,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "lblSuc", .kind = ControlKind::Label, .caption = "True/False", .box = {4320, 2160, 972, 252},
      .points = kLabelPoints, .align = TextAlign::Center, .flags = Border},
 };
+// clang-format on
 } // namespace
 
 MoraleRollWindow::MoraleRollWindow(MoraleState& state, QWidget* parent) : FormWindow(kWindow, parent), m_state(state)
@@ -54,8 +55,7 @@ MoraleRollWindow::MoraleRollWindow(MoraleState& state, QWidget* parent) : FormWi
     m_outcome = control<CaptionLabel>("lblSuc");
 
     connect(control<AniPushButton>("abMorale"), &AniPushButton::clicked, this, &MoraleRollWindow::abMorale_Click);
-    connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this,
-            &MoraleRollWindow::abSituation_Click);
+    connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this, &MoraleRollWindow::abSituation_Click);
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &MoraleRollWindow::abRoll_Click);
     connect(control<AniPushButton>("abClose"), &AniPushButton::clicked, this, &MoraleRollWindow::abClose_Click);
 

@@ -3,9 +3,7 @@
 #include "app/Conversions.h"
 #include "morale/MoraleCheck.h"
 
-MoraleState::MoraleState(QObject* parent) : QObject(parent), m_rating(QString::fromUtf8(kInitialRating))
-{
-}
+MoraleState::MoraleState(QObject* parent) : QObject(parent), m_rating(QString::fromUtf8(kInitialRating)) {}
 
 void MoraleState::setRating(const QString& rating)
 {

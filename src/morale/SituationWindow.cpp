@@ -12,10 +12,10 @@
 
 #include <array>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = FormNames::kSituation.data(), .caption = "Situational Modifiers", .widthTwips = 8532,
-                             .heightTwips = 4452};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kSituation.data(), .caption = "Situational Modifiers",
+                             .widthTwips = 8532, .heightTwips = 4452};
 
 constexpr auto kControls = [] {
     std::array<ControlSpec, kSituationModifiers.size() + 4> specs{};
@@ -34,14 +34,16 @@ constexpr auto kControls = [] {
                     .box = {1680, 3840, 1692, 372}};
     return specs;
 }();
+// clang-format on
 } // namespace
 
 SituationWindow::SituationWindow(MoraleState& state, QWidget* parent) : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
     // s2 to s5 come last among the boxes when tabbing.
-    chainTabOrder(this, {"s1", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13", "s14", "s15", "s16", "s17", "s18",
-                         "s19", "s20", "s21", "s22", "s23", "s24", "s25", "s2", "s3", "s4", "s5", "abOk", "apUncheck"});
+    chainTabOrder(this, {"s1",  "s6",  "s7",  "s8",  "s9",  "s10", "s11", "s12",  "s13",
+                         "s14", "s15", "s16", "s17", "s18", "s19", "s20", "s21",  "s22",
+                         "s23", "s24", "s25", "s2",  "s3",  "s4",  "s5",  "abOk", "apUncheck"});
 
     static_assert(std::tuple_size_v<decltype(m_situations)> == kSituationModifiers.size());
     m_total = control<CaptionLabel>("lblMod");

@@ -19,9 +19,10 @@
 
 #include <memory>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = FormNames::kPrint.data(), .caption = "View & Save", .widthTwips = 7896, .heightTwips = 4896};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kPrint.data(), .caption = "View & Save", .widthTwips = 7896,
+                             .heightTwips = 4896};
 
 constexpr ControlSpec kControls[] = {
     {.name = "lblPrint", .kind = ControlKind::RichText, .box = {360, 240, 7092, 3612}},
@@ -29,6 +30,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "txtDir", .kind = ControlKind::TextBox, .box = {2280, 4080, 2652, 288}, .flags = TypedInput},
     {.name = "cmdClose", .kind = ControlKind::AniButton, .caption = "C&lose", .box = {5520, 4080, 1092, 372}},
 };
+// clang-format on
 } // namespace
 
 PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
@@ -115,8 +117,8 @@ void PrintWindow::exportPdf()
     if (path.isEmpty())
         return;
     if (!ReportPrinter::exportPdf(path, m_report, m_weaponName))
-        Messages::inform(this, QStringLiteral("The report could not be exported to %1.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        Messages::inform(this,
+                         QStringLiteral("The report could not be exported to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void PrintWindow::cmdClose_Click()

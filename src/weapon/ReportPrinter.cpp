@@ -15,14 +15,13 @@
 
 #include <algorithm>
 
-namespace ReportPrinter
-{
+namespace ReportPrinter {
 QPageLayout defaultPageLayout()
 {
     QPageSize size = QPrinterInfo::defaultPrinter().defaultPageSize();
     if (!size.isValid())
         size = QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                             : QPageSize::A4);
+                                                                                            : QPageSize::A4);
     const QMarginsF margins(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres);
     return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }

@@ -6,8 +6,7 @@
 // works on a WeaponSheet, draws through the shared random source and writes
 // each roll as text before any table reads it back.
 
-namespace WeaponGenerator
-{
+namespace WeaponGenerator {
 /// Step 1: primary slots 1-6, power slots 1-4, their rolls and the special
 /// purpose fields back to their design texts. Power slots 5 and 6 are left
 /// to resetSlots, which runs once the report has been left.

@@ -12,10 +12,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = FormNames::kWeapon.data(), .caption = "Intelligent Weapon Generator", .widthTwips = 10368,
-                             .heightTwips = 7608, .icon = ":/wyrmhold/icon-weapon.png", .fontPoints = 10.2};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kWeapon.data(), .caption = "Intelligent Weapon Generator",
+                             .widthTwips = 10368, .heightTwips = 7608, .icon = ":/wyrmhold/icon-weapon.png",
+                             .fontPoints = 10.2};
 
 constexpr ControlSpec kControls[] = {
     {.name = "Label7", .kind = ControlKind::Label, .caption = "Intelligent Weapon Generator",
@@ -31,6 +32,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "cmdClose", .kind = ControlKind::AniButton, .caption = "C&lose", .box = {5280, 1560, 1092, 372}},
     {.name = "cmdView", .kind = ControlKind::CommandButton, .box = {7680, 2520, 972, 852}, .flags = Hidden},
 };
+// clang-format on
 } // namespace
 
 WeaponWindow::WeaponWindow(QWidget* parent) : FormWindow(kWindow, parent)

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-namespace
-{
+namespace {
+// clang-format off
 constexpr ControlSpec kUnknownParent[] = {
     {.name = "Frame1", .kind = ControlKind::Frame, .caption = "Frame", .box = {0, 0, 1000, 1000}},
     {.name = "optA", .kind = ControlKind::Option, .caption = "A", .box = {120, 240, 600, 372}, .parent = "Frame2"},
@@ -25,6 +25,7 @@ constexpr ControlSpec kTwoBoxes[] = {
     {.name = "txtA", .kind = ControlKind::TextBox, .box = {0, 0, 600, 288}},
     {.name = "txtB", .kind = ControlKind::TextBox, .box = {0, 300, 600, 288}},
 };
+// clang-format on
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,12 +43,10 @@ int main(int argc, char** argv)
     else if (std::strcmp(fault, "tab") == 0) {
         buildControls(&window, kTwoBoxes);
         chainTabOrder(&window, {"txtA", "txtC", "txtB"});
-    }
-    else if (std::strcmp(fault, "none") == 0) {
+    } else if (std::strcmp(fault, "none") == 0) {
         buildControls(&window, kTwoBoxes);
         chainTabOrder(&window, {"txtA", "txtB"});
-    }
-    else
+    } else
         return 2;
     std::puts("built");
     return 0;

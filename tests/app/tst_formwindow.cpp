@@ -13,17 +13,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QProcess>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
-namespace
-{
+namespace {
 constexpr WindowSpec kSampleWindow{.name = "frmSample", .caption = "Sample", .widthTwips = 4488, .heightTwips = 4752};
 
+// clang-format off
 constexpr ControlSpec kSampleControls[] = {
     {.name = "Label7", .kind = ControlKind::Label, .caption = "Sample", .box = {0, 120, 4452, 852}, .points = 28.2,
      .align = TextAlign::Center, .flags = RedText},
@@ -42,6 +42,7 @@ constexpr ControlSpec kSampleControls[] = {
      .flags = BoxAtRight},
     {.name = "abRoll", .kind = ControlKind::AniButton, .caption = "&Roll", .box = {960, 4200, 1092, 372}},
 };
+// clang-format on
 
 // A window whose closing button hides it and counts how often it was asked to close.
 class SampleWindow : public FormWindow
@@ -172,8 +173,8 @@ void TestFormWindow::windowFlags()
     QCOMPARE(tool.objectName(), QStringLiteral("frmSample"));
     QCOMPARE(tool.windowTitle(), QStringLiteral("Sample"));
 
-    FormWindow menu({.name = "frmMenu", .caption = "Menu", .widthTwips = 1440, .heightTwips = 1440,
-                     .style = WindowStyle::Menu});
+    FormWindow menu(
+        {.name = "frmMenu", .caption = "Menu", .widthTwips = 1440, .heightTwips = 1440, .style = WindowStyle::Menu});
     QVERIFY(menu.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(menu.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!menu.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));

@@ -2,13 +2,13 @@
 #include "weapon/ReportPrinter.h"
 #include "weapon/WeaponReport.h"
 
-#include "app/FormRegistry.h"
-#include "app/Forms.h"
 #include "ContextMenu.h"
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
 #include "TextLiterals.h"
 #include "WindowTest.h"
+#include "app/FormRegistry.h"
+#include "app/Forms.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,8 +25,7 @@
 #include <optional>
 #include <sys/resource.h>
 
-namespace
-{
+namespace {
 // A report as the generator builds it, under `name`.
 QString reportFor(const QString& name)
 {
