@@ -7,21 +7,9 @@
 
 // The program's own pictures, compiled in as resources.
 namespace Artwork {
-inline QString banner()
-{
-    return QStringLiteral(":/wyrmhold/banner.png");
-}
 inline QString swordIcon()
 {
     return QStringLiteral(":/wyrmhold/icon-sword.png");
-}
-inline QString dieIcon()
-{
-    return QStringLiteral(":/wyrmhold/icon-die.png");
-}
-inline QString weaponIcon()
-{
-    return QStringLiteral(":/wyrmhold/icon-weapon.png");
 }
 inline QString faceLight()
 {

@@ -120,8 +120,8 @@ void TestFormWindow::cleanup()
 void TestFormWindow::sharedIconIsThePictureOfItsOwnPath_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("die") << Artwork::dieIcon();
-    QTest::newRow("weapon") << Artwork::weaponIcon();
+    QTest::newRow("die") << QStringLiteral(":/wyrmhold/icon-die.png");
+    QTest::newRow("weapon") << QStringLiteral(":/wyrmhold/icon-weapon.png");
     QTest::newRow("sword") << Artwork::swordIcon();
 }
 
@@ -129,7 +129,8 @@ void TestFormWindow::sharedIconIsThePictureOfItsOwnPath()
 {
     QFETCH(QString, path);
     // Asked in turn for every path, the shared icons must not mix up their pictures.
-    for (const QString& other : {Artwork::dieIcon(), Artwork::weaponIcon(), Artwork::swordIcon()})
+    for (const QString& other : {QStringLiteral(":/wyrmhold/icon-die.png"),
+                                 QStringLiteral(":/wyrmhold/icon-weapon.png"), Artwork::swordIcon()})
         QVERIFY(!Artwork::icon(other).isNull());
     const QImage shared = Artwork::icon(path).pixmap(QSize(32, 32)).toImage();
     QVERIFY(!shared.isNull());
