@@ -2,7 +2,7 @@
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)
 
-.PHONY: all deps configure build run test bench screenshots package fuzz memcheck clean
+.PHONY: all deps configure build run test bench screenshots package fuzz memcheck format clean
 
 all: build
 
@@ -40,6 +40,9 @@ memcheck: build
 
 screenshots: build
 	@scripts/screenshots $(BUILD_DIR)
+
+format:
+	@scripts/check-format --fix
 
 clean:
 	rm -rf build

@@ -150,7 +150,7 @@ private:
             return true;
         }
         static constexpr const char* kFormatting[] = {"rtf",     "ansi",   "deff",     "deftab", "fonttbl", "colortbl",
-                                                      "fswiss", "froman", "fcharset", "red",    "green",   "blue",
+                                                      "fswiss",  "froman", "fcharset", "red",    "green",   "blue",
                                                       "deflang", "pard",   "plain",    "f",      "fs"};
         for (const char* known : kFormatting) {
             if (word == known)

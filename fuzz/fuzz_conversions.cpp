@@ -12,17 +12,14 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace
-{
-enum class Outcome
-{
+namespace {
+enum class Outcome {
     Number,
     Mismatch,
     TooLarge,
 };
 
-template <class F>
-Outcome attempt(F&& parse)
+template <class F> Outcome attempt(F&& parse)
 {
     try {
         parse();

@@ -41,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const double typedDice = ParseReal(entries.dice);
     const int dice = ParseInteger(entries.dice);
     const int sides = ParseInteger(entries.sides);
-    const int shift = RoundToInteger(typedDice * ParseReal(entries.bonus))
-                      - RoundToInteger(typedDice * ParseReal(entries.penalty));
+    const int shift =
+        RoundToInteger(typedDice * ParseReal(entries.bonus)) - RoundToInteger(typedDice * ParseReal(entries.penalty));
     const int totals = dice * sides - dice + 1;
     const double low = std::min(dice, dice + totals) + shift;
     const double high = std::max(dice, dice + totals) + shift;

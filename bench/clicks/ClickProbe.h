@@ -16,8 +16,7 @@
 
 // Tools for driving the real windows in the real event loop and timing a
 // click to the end of the paint that shows its effect.
-namespace ClickProbe
-{
+namespace ClickProbe {
 inline long long monotonicNs()
 {
     timespec now{};
@@ -51,8 +50,8 @@ public:
     {
         const int depth = ++m_depth;
         // Only a widget on screen counts: the program also draws hidden windows off screen.
-        if (m_test && m_paintDepth == 0 && event->type() == QEvent::Paint && receiver->isWidgetType()
-            && static_cast<QWidget*>(receiver)->isVisible() && m_test(static_cast<QWidget*>(receiver))) {
+        if (m_test && m_paintDepth == 0 && event->type() == QEvent::Paint && receiver->isWidgetType() &&
+            static_cast<QWidget*>(receiver)->isVisible() && m_test(static_cast<QWidget*>(receiver))) {
             m_paintDepth = depth;
             m_painted = static_cast<QWidget*>(receiver)->window();
             // Should the paint not sit inside a delivery that returns to this

@@ -25,8 +25,7 @@
 
 using namespace ClickProbe;
 
-namespace
-{
+namespace {
 // Time between steps, so that each click starts from a quiet window, as a
 // user's next click does.
 constexpr int kSettleMs = 15;
@@ -89,8 +88,7 @@ FormWindow* loadedWindow(const char* form)
     return window;
 }
 
-template <class T>
-T* need(const QWidget* window, const char* name)
+template <class T> T* need(const QWidget* window, const char* name)
 {
     T* widget = window->findChild<T*>(QString::fromUtf8(name));
     if (!widget)
@@ -241,9 +239,8 @@ Script visitTool(Session& session, const Tool& tool, const char* run, std::funct
     ClickToPaint open{need<AniPushButton>(session.menu, tool.menuButton), isWindow(tool.form)};
     report("open", tool.form, run, co_await open);
     co_await Pause{kSettleMs};
-    Then use{[&session, &tool, run](std::function<void()> done) {
-        return useTool(session, tool, run, std::move(done));
-    }};
+    Then use{
+        [&session, &tool, run](std::function<void()> done) { return useTool(session, tool, run, std::move(done)); }};
     co_await use;
     step("close tool");
     ClickToReturn close{need<AniPushButton>(loadedWindow(tool.form), tool.closeButton)};
@@ -280,9 +277,8 @@ Script coldScript(Session& session, const Tool& tool)
     Painted menuShown{isWindow("frmIndex")};
     co_await menuShown;
     co_await Pause{kFirstClickMs};
-    Then visit{[&session, &tool](std::function<void()> done) {
-        return visitTool(session, tool, "cold", std::move(done));
-    }};
+    Then visit{
+        [&session, &tool](std::function<void()> done) { return visitTool(session, tool, "cold", std::move(done)); }};
     co_await visit;
     exitSequence(session);
 }

@@ -5,8 +5,7 @@
 // The scripts a child process runs: each prints one line per sample,
 // "sample <key> <milliseconds>", and "yes <monotonic ns>" as it presses Yes
 // to end the program.
-namespace ClickScripts
-{
+namespace ClickScripts {
 /// The four tools as the menu opens them.
 inline constexpr const char* kTools[] = {"frmDice", "frmCritical", "frmMoraleRoll", "frmWeapon"};
 

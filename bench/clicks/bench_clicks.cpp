@@ -21,8 +21,7 @@
 #include <cstring>
 #include <vector>
 
-namespace
-{
+namespace {
 struct Config
 {
     const char* platform;

@@ -7,8 +7,7 @@
 
 // Small timing helpers for the benchmarks: each sample is one call, timed
 // with the steady clock; figures are printed in microseconds.
-namespace Stopwatch
-{
+namespace Stopwatch {
 struct Figures
 {
     double median = 0;
@@ -17,8 +16,7 @@ struct Figures
 };
 
 /// Times `samples` calls of `work` after `warmup` untimed calls.
-template <class F>
-std::vector<double> sampleMicroseconds(F&& work, int samples, int warmup = 1000)
+template <class F> std::vector<double> sampleMicroseconds(F&& work, int samples, int warmup = 1000)
 {
     for (int i = 0; i < warmup; ++i)
         work();

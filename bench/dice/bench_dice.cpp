@@ -10,8 +10,7 @@
 
 #include <cstddef>
 
-namespace
-{
+namespace {
 constexpr int kSamples = 20000;
 constexpr double kTargetMedian = 20.0;
 

@@ -9,8 +9,7 @@
 #include <ctime>
 #include <vector>
 
-namespace
-{
+namespace {
 struct Sample
 {
     double milliseconds = 0;

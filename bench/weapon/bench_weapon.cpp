@@ -21,8 +21,7 @@
 #include <numeric>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr int kGenerations = 1000000;
 
 double threadCpuMicroseconds()

@@ -1,14 +1,14 @@
 #include "app/AniPushButton.h"
 
 #include "app/Artwork.h"
+#include "app/Fonts.h"
 
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-namespace
-{
+namespace {
 // Every button carries the same two faces: decode them once.
 const QPixmap& face(bool pressed)
 {
@@ -21,8 +21,7 @@ const QPixmap& face(bool pressed)
 AniPushButton::AniPushButton(QWidget* parent) : QAbstractButton(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
-    QFont captionFont(QStringLiteral("Times New Roman"));
-    captionFont.setPointSizeF(12);
+    QFont captionFont = timesNewRoman(12);
     captionFont.setWeight(QFont::Normal);
     setFont(captionFont);
     setAttribute(Qt::WA_Hover);
@@ -59,7 +58,8 @@ void AniPushButton::paintEvent(QPaintEvent*)
 
 void AniPushButton::keyPressEvent(QKeyEvent* event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         animateClick();
         event->accept();
         return;

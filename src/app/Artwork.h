@@ -6,14 +6,19 @@
 #include <QString>
 
 // The program's own pictures, compiled in as resources.
-namespace Artwork
+namespace Artwork {
+inline QString swordIcon()
 {
-inline QString banner() { return QStringLiteral(":/wyrmhold/banner.png"); }
-inline QString swordIcon() { return QStringLiteral(":/wyrmhold/icon-sword.png"); }
-inline QString dieIcon() { return QStringLiteral(":/wyrmhold/icon-die.png"); }
-inline QString weaponIcon() { return QStringLiteral(":/wyrmhold/icon-weapon.png"); }
-inline QString faceLight() { return QStringLiteral(":/wyrmhold/face-light.png"); }
-inline QString faceDark() { return QStringLiteral(":/wyrmhold/face-dark.png"); }
+    return QStringLiteral(":/wyrmhold/icon-sword.png");
+}
+inline QString faceLight()
+{
+    return QStringLiteral(":/wyrmhold/face-light.png");
+}
+inline QString faceDark()
+{
+    return QStringLiteral(":/wyrmhold/face-dark.png");
+}
 
 /// The picture at the resource path, drawn from its twice-as-large version
 /// (name@2x.png) on a screen with a device pixel ratio above 1.

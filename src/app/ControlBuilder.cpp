@@ -3,6 +3,7 @@
 #include "app/AniPushButton.h"
 #include "app/Artwork.h"
 #include "app/CaptionLabel.h"
+#include "app/Fonts.h"
 #include "app/Palette.h"
 
 #include <QCheckBox>
@@ -17,8 +18,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 QString plainCaption(const char* caption)
 {
     QString text = QString::fromUtf8(caption);
@@ -46,8 +46,7 @@ void applyFont(QWidget* widget, const ControlSpec& spec)
 {
     if (spec.points <= 0)
         return;
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSizeF(spec.points);
+    QFont font = timesNewRoman(spec.points);
     font.setBold(spec.flags & Bold);
     widget->setFont(font);
 }
@@ -99,8 +98,7 @@ QWidget* makeCombo(const ControlSpec& spec, QWidget* parent, bool editable)
         // Typed text is taken as typed: completing "1" to a listed "10" would change the entry under the user.
         combo->setCompleter(nullptr);
         combo->setEditText(QString::fromUtf8(spec.caption));
-    }
-    else
+    } else
         combo->setCurrentIndex(-1);
     return combo;
 }
@@ -185,6 +183,19 @@ bool takesTypedInput(const ControlSpec& spec)
 {
     return spec.kind == ControlKind::TextBox || spec.kind == ControlKind::ComboEdit;
 }
+
+// The named child of `window`. A name that the window's design does not have
+// is a fault in the design: it stops a debug build at once.
+template <class T> T* namedChild(QWidget* window, const char* name, const char* where)
+{
+    auto* child = window->findChild<T*>(QString::fromUtf8(name));
+    Q_ASSERT_X(
+        child, where,
+        qPrintable(
+            QStringLiteral("%1 has no control named \"%2\"").arg(window->objectName(), QString::fromUtf8(name))));
+    Q_UNUSED(where);
+    return child;
+}
 } // namespace
 
 int twipsToPixels(double twips)
@@ -199,7 +210,7 @@ void buildControls(QWidget* window, std::span<const ControlSpec> specs)
     for (const ControlSpec& spec : specs) {
         QWidget* parent = window;
         if (spec.parent)
-            parent = window->findChild<QWidget*>(QString::fromUtf8(spec.parent));
+            parent = namedChild<QWidget>(window, spec.parent, "buildControls");
         QWidget* control = makeControl(spec, parent ? parent : window);
         control->setObjectName(QString::fromUtf8(spec.name));
         control->setGeometry(twipsToPixels(spec.box.left), twipsToPixels(spec.box.top), twipsToPixels(spec.box.width),
@@ -220,8 +231,8 @@ void buildControls(QWidget* window, std::span<const ControlSpec> specs)
     for (const ControlSpec& spec : specs) {
         if (!spec.buddy)
             continue;
-        auto* label = window->findChild<QLabel*>(QString::fromUtf8(spec.name));
-        auto* target = window->findChild<QWidget*>(QString::fromUtf8(spec.buddy));
+        auto* label = namedChild<QLabel>(window, spec.name, "buildControls");
+        auto* target = namedChild<QWidget>(window, spec.buddy, "buildControls");
         if (!label || !target)
             continue;
         label->setBuddy(target);
@@ -236,7 +247,7 @@ void chainTabOrder(QWidget* window, std::initializer_list<const char*> names)
 {
     QWidget* previous = nullptr;
     for (const char* name : names) {
-        auto* widget = window->findChild<QWidget*>(QString::fromUtf8(name));
+        auto* widget = namedChild<QWidget>(window, name, "chainTabOrder");
         if (!widget)
             continue;
         if (previous)

@@ -7,8 +7,7 @@
 
 // A window's design as data: one row per control, in twips.
 
-enum class ControlKind
-{
+enum class ControlKind {
     Label,         // CaptionLabel
     TextBox,       // QLineEdit
     ComboEdit,     // QComboBox with an editable text
@@ -22,26 +21,24 @@ enum class ControlKind
     RichText,      // read-only QTextEdit
 };
 
-enum class TextAlign
-{
+enum class TextAlign {
     Left,
     Center,
     Right,
 };
 
 /// Style flags of a control row.
-enum ControlFlag : unsigned
-{
+enum ControlFlag : unsigned {
     NoFlags = 0,
-    RedText = 1u << 0,     // red instead of yellow
-    Border = 1u << 1,      // single-line border, black ground
-    WordWrap = 1u << 2,    // label text wraps at word boundaries
-    Locked = 1u << 3,      // text box: selectable, not editable
-    Hidden = 1u << 4,      // never visible
-    BoxAtRight = 1u << 5,  // check box drawn right of its caption
-    Checked = 1u << 6,     // option or check box selected at load
-    Bold = 1u << 7,        // bold font
-    TypedInput = 1u << 8,  // text box taking typed input: I-beam pointer
+    RedText = 1u << 0,    // red instead of yellow
+    Border = 1u << 1,     // single-line border, black ground
+    WordWrap = 1u << 2,   // label text wraps at word boundaries
+    Locked = 1u << 3,     // text box: selectable, not editable
+    Hidden = 1u << 4,     // never visible
+    BoxAtRight = 1u << 5, // check box drawn right of its caption
+    Checked = 1u << 6,    // option or check box selected at load
+    Bold = 1u << 7,       // bold font
+    TypedInput = 1u << 8, // text box taking typed input: I-beam pointer
 };
 
 struct TwipsBox
@@ -56,9 +53,9 @@ struct ControlSpec
 {
     const char* name = "";
     ControlKind kind = ControlKind::Label;
-    const char* caption = "";  // caption or initial text; for an image, its accessible name
+    const char* caption = ""; // caption or initial text; for an image, its accessible name
     TwipsBox box;
-    double points = 0;         // Times New Roman at this size; 0 keeps the window's font
+    double points = 0; // Times New Roman at this size; 0 keeps the window's font
     TextAlign align = TextAlign::Left;
     unsigned flags = NoFlags;
     const char* parent = nullptr;  // name of the frame it stands in

@@ -9,8 +9,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace
-{
+namespace {
 bool isBlank(QChar c)
 {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');

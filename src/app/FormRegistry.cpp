@@ -29,6 +29,7 @@ FormWindow* FormRegistry::load(const QString& name)
         return nullptr;
     FormWindow* window = (*factory)();
     m_loaded.insert(name, window);
+    QObject::connect(window, &FormWindow::unloadRequested, window, [this, name] { unload(name); });
     return window;
 }
 

@@ -25,20 +25,12 @@ public:
     /// The loaded window, loading it invisibly first if it is not loaded.
     FormWindow* load(const QString& name);
 
-    template <class T>
-    T* load(const QString& name)
-    {
-        return qobject_cast<T*>(load(name));
-    }
+    template <class T> T* load(const QString& name) { return qobject_cast<T*>(load(name)); }
 
     /// The window if it is loaded, else nullptr (and nothing is loaded).
     FormWindow* loaded(const QString& name) const;
 
-    template <class T>
-    T* loaded(const QString& name) const
-    {
-        return qobject_cast<T*>(loaded(name));
-    }
+    template <class T> T* loaded(const QString& name) const { return qobject_cast<T*>(loaded(name)); }
 
     /// Discards the window; a window that is not loaded is left alone.
     void unload(const QString& name);

@@ -1,6 +1,7 @@
 #include "app/FormWindow.h"
 
 #include "app/Artwork.h"
+#include "app/Fonts.h"
 #include "app/NativeFrame.h"
 #include "app/Palette.h"
 
@@ -10,8 +11,7 @@
 #include <QTimer>
 #include <QWindow>
 
-namespace
-{
+namespace {
 bool onX11()
 {
     return QGuiApplication::platformName() == QLatin1String("xcb");
@@ -42,8 +42,7 @@ Qt::WindowFlags flagsFor(WindowStyle style)
 {
     Qt::WindowFlags flags = Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     if (style == WindowStyle::Menu)
-        return flags | Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-             | Qt::WindowCloseButtonHint;
+        return flags | Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
     return flags | Qt::Dialog;
 }
 } // namespace
@@ -64,11 +63,8 @@ FormWindow::FormWindow(const WindowSpec& spec, QWidget* parent) : QDialog(parent
 
     if (spec.icon)
         setWindowIcon(Artwork::icon(QString::fromUtf8(spec.icon)));
-    if (spec.fontPoints > 0) {
-        QFont font(QStringLiteral("Times New Roman"));
-        font.setPointSizeF(spec.fontPoints);
-        setFont(font);
-    }
+    if (spec.fontPoints > 0)
+        setFont(timesNewRoman(spec.fontPoints));
     if (spec.style == WindowStyle::Tool)
         NativeFrame::requestTitleOnly(this);
     m_titleOnly = spec.style == WindowStyle::Tool;
@@ -129,8 +125,8 @@ void FormWindow::checkCentre(int attemptsLeft)
     if (!screen)
         return;
     const QRect inside = native->geometry();
-    const QPoint wanted = centredTopLeft(screen->geometry(), inside.marginsAdded(frame).size())
-                        + QPoint(frame.left(), frame.top());
+    const QPoint wanted =
+        centredTopLeft(screen->geometry(), inside.marginsAdded(frame).size()) + QPoint(frame.left(), frame.top());
     // move() places the frame by the frame Qt has noted, which may still be none.
     if ((wanted - inside.topLeft()).manhattanLength() > 1)
         move(wanted - (geometry().topLeft() - pos()));

@@ -4,8 +4,7 @@
 
 #include <QDialog>
 
-enum class WindowStyle
-{
+enum class WindowStyle {
     Menu, // title-bar menu, minimise and close buttons, task-bar entry
     Tool, // no title-bar buttons, no task-bar entry
 };
@@ -17,8 +16,8 @@ struct WindowSpec
     const char* caption = "";
     int widthTwips = 0;
     int heightTwips = 0;
-    const char* icon = nullptr;   // resource path; none shows no icon
-    double fontPoints = 0;        // Times New Roman as the window's own font; 0 keeps the platform's
+    const char* icon = nullptr; // resource path; none shows no icon
+    double fontPoints = 0;      // Times New Roman as the window's own font; 0 keeps the platform's
     WindowStyle style = WindowStyle::Tool;
 };
 
@@ -34,19 +33,22 @@ public:
     explicit FormWindow(const WindowSpec& spec, QWidget* parent = nullptr);
 
     /// The named control; nullptr if the window has none of that name and kind.
-    template <class T>
-    T* control(const char* name) const
-    {
-        return findChild<T*>(QString::fromUtf8(name));
-    }
+    template <class T> T* control(const char* name) const { return findChild<T*>(QString::fromUtf8(name)); }
 
     /// Centres the window on the primary screen by its outer size, frame and
     /// title bar included, top first.
     void centre();
 
+signals:
+    /// The window asks to be discarded: the registry that loaded it unloads it.
+    void unloadRequested();
+
 protected:
     /// What the window's closing button does (hide or unload).
     virtual void closeRequested() {}
+
+    /// Unloads this window: the registry that loaded it discards it by its name.
+    void unload() { emit unloadRequested(); }
 
     void reject() override;
     void closeEvent(QCloseEvent* event) override;

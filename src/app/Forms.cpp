@@ -1,13 +1,12 @@
 #include "app/Forms.h"
 
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
-
-#include <array>
 
 void registerAllForms()
 {
@@ -22,18 +21,12 @@ void registerAllForms()
     registerWeaponForms(registry);
 }
 
-namespace
-{
-// The windows the menu opens, in the order of its buttons, then those the
-// tools open.
-constexpr std::array kPrepared = {"frmDice",   "frmCritical",  "frmMoraleRoll", "frmWeapon",
-                                  "frmMorale", "frmSituation", "frmPrint"};
-
+namespace {
 void prepareFrom(QPointer<QWidget> menu, std::size_t next)
 {
-    if (!menu || next >= kPrepared.size())
+    if (!menu || next >= FormNames::kPrepared.size())
         return;
-    FormRegistry::instance().prepare(QString::fromUtf8(kPrepared[next]));
+    FormRegistry::instance().prepare(FormNames::kPrepared[next]);
     QTimer::singleShot(0, menu, [menu, next] { prepareFrom(menu, next + 1); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/AniPushButton.h"
 #include "app/Artwork.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "app/NativeFrame.h"
@@ -12,10 +13,11 @@
 
 #include <array>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmIndex", .caption = "Wyrmhold v1.00", .widthTwips = 5928, .heightTwips = 4656,
-                             .icon = ":/wyrmhold/icon-sword.png", .fontPoints = 10.2, .style = WindowStyle::Menu};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kMenu.data(), .caption = "Wyrmhold v1.00", .widthTwips = 5928,
+                             .heightTwips = 4656, .icon = ":/wyrmhold/icon-sword.png", .fontPoints = 10.2,
+                             .style = WindowStyle::Menu};
 
 constexpr ControlSpec kControls[] = {
     {.name = "Image1", .kind = ControlKind::Image, .caption = "Wyrmhold", .box = {360, 120, 5292, 1764},
@@ -27,22 +29,20 @@ constexpr ControlSpec kControls[] = {
     {.name = "abMorale", .kind = ControlKind::AniButton, .caption = "&Morale", .box = {2760, 2640, 1212, 612}},
     {.name = "abExit", .kind = ControlKind::AniButton, .caption = "&Exit", .box = {600, 3720, 972, 372}},
 };
+// clang-format on
 
 struct ToolButton
 {
     const char* button;
-    const char* form;
+    QLatin1String form;
 };
 
 constexpr std::array kToolButtons = {
-    ToolButton{"abDice", "frmDice"},
-    ToolButton{"abCritical", "frmCritical"},
-    ToolButton{"abInt", "frmWeapon"},
-    ToolButton{"abMorale", "frmMoraleRoll"},
+    ToolButton{"abDice", FormNames::kDice},
+    ToolButton{"abCritical", FormNames::kCritical},
+    ToolButton{"abInt", FormNames::kWeapon},
+    ToolButton{"abMorale", FormNames::kMoraleRoll},
 };
-
-// The exit sequence unloads the tool windows in this order.
-constexpr std::array kUnloadOrder = {"frmDice", "frmMorale", "frmMoraleRoll", "frmCritical", "frmSituation", "frmWeapon"};
 } // namespace
 
 MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
@@ -53,7 +53,7 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
     FormRegistry& registry = FormRegistry::instance();
     for (const ToolButton& tool : kToolButtons) {
         auto* button = control<AniPushButton>(tool.button);
-        const QString form = QString::fromUtf8(tool.form);
+        const QString form = tool.form;
         // A tool that is not built into this program stays unavailable.
         button->setEnabled(registry.has(form));
         connect(button, &AniPushButton::clicked, this, [form] { FormRegistry::instance().showModal(form); });
@@ -104,8 +104,8 @@ void MainMenu::bringBackTool()
 void MainMenu::endRun()
 {
     FormRegistry& registry = FormRegistry::instance();
-    for (const char* form : kUnloadOrder)
-        registry.unload(QString::fromUtf8(form));
+    for (QLatin1String form : FormNames::kExitUnloadOrder)
+        registry.unload(form);
     for (const QString& form : registry.loadedNames())
         registry.unload(form);
     hide();

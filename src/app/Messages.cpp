@@ -2,8 +2,7 @@
 
 #include "app/Artwork.h"
 
-namespace
-{
+namespace {
 Messages::Hook& hook()
 {
     static Messages::Hook installed;

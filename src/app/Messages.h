@@ -19,8 +19,7 @@ struct MessageRequest
 
 // Every message box of the program goes through here, so tests can answer
 // them and read their texts instead of running a real modal box.
-namespace Messages
-{
+namespace Messages {
 using Hook = std::function<QMessageBox::StandardButton(const MessageRequest&)>;
 
 /// The title of every box that names none of its own.

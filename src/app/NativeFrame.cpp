@@ -14,8 +14,7 @@
 #include <cstring>
 #endif
 
-namespace
-{
+namespace {
 #ifdef WYRMHOLD_HAVE_XCB
 xcb_connection_t* x11Connection()
 {
@@ -73,8 +72,8 @@ public:
         if ((event->response_type & 0x7f) != XCB_FOCUS_IN)
             return false;
         const auto* focus = reinterpret_cast<const xcb_focus_in_event_t*>(event);
-        if (focus->event == m_id && focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->mode != XCB_NOTIFY_MODE_GRAB
-            && focus->mode != XCB_NOTIFY_MODE_UNGRAB)
+        if (focus->event == m_id && focus->detail != XCB_NOTIFY_DETAIL_POINTER && focus->mode != XCB_NOTIFY_MODE_GRAB &&
+            focus->mode != XCB_NOTIFY_MODE_UNGRAB)
             QTimer::singleShot(0, this, m_handler);
         return false; // Qt handles the event as ever
     }
@@ -124,8 +123,8 @@ std::optional<QMargins> NativeFrame::requestExtents([[maybe_unused]] QWidget* wi
     const xcb_atom_t supported = atom(connection, "_NET_SUPPORTED");
     const xcb_atom_t request = atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     const xcb_atom_t extents = atom(connection, "_NET_FRAME_EXTENTS");
-    if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE
-        || !cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024).contains(request))
+    if (root == XCB_WINDOW_NONE || request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
+        !cardinals(connection, root, supported, XCB_ATOM_ATOM, 1024).contains(request))
         return std::nullopt;
 
     const auto id = static_cast<xcb_window_t>(window->winId());

@@ -9,8 +9,7 @@ class QWidget;
 
 /// What the window manager is told about a window's frame, and what it says
 /// of it. Only an X11 window manager is asked; elsewhere these do nothing.
-namespace NativeFrame
-{
+namespace NativeFrame {
 /// Asks for a title bar and a border with no icon and no buttons, and for
 /// moving as the window's only function.
 void requestTitleOnly(QWidget* window);

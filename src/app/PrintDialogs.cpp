@@ -4,8 +4,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace
-{
+namespace {
 PrintDialogs::SaveHook& saveHook()
 {
     static PrintDialogs::SaveHook installed;

@@ -18,8 +18,7 @@ struct SaveFileRequest
 
 // Every print and save dialog of the program goes through here, so tests can
 // answer them instead of running a real modal dialog.
-namespace PrintDialogs
-{
+namespace PrintDialogs {
 /// The path chosen in the dialog; empty when the user cancels.
 using SaveHook = std::function<QString(const SaveFileRequest&)>;
 /// True when the user prints; may set up `printer` as the dialog would.

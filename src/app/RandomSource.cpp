@@ -2,8 +2,7 @@
 
 #include <chrono>
 
-namespace
-{
+namespace {
 RandomSource* g_installed = nullptr;
 
 SystemRandomSource& systemSource()
@@ -30,15 +29,11 @@ void SystemRandomSource::reseed()
 {
     // Two reseeds inside one clock tick must still differ: the counter and
     // the device guarantee it, the clock adds the time of day.
-    const auto ticks = static_cast<std::uint64_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const auto ticks = static_cast<std::uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
     ++m_reseeds;
-    std::seed_seq seq{static_cast<std::uint32_t>(ticks),
-                      static_cast<std::uint32_t>(ticks >> 32),
-                      m_device(),
-                      m_device(),
-                      static_cast<std::uint32_t>(m_reseeds),
-                      static_cast<std::uint32_t>(m_reseeds >> 32)};
+    std::seed_seq seq{
+        static_cast<std::uint32_t>(ticks),     static_cast<std::uint32_t>(ticks >> 32),    m_device(), m_device(),
+        static_cast<std::uint32_t>(m_reseeds), static_cast<std::uint32_t>(m_reseeds >> 32)};
     m_engine.seed(seq);
 }
 

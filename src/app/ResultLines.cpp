@@ -4,8 +4,8 @@ QString ResultLines::item(const QString& caption, const QString& value)
 {
     QString line = caption + QStringLiteral(": ") + value;
     for (QChar& c : line)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator
-            || c == QChar::ParagraphSeparator)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator)
             c = QLatin1Char(' ');
     return line;
 }

@@ -5,8 +5,7 @@
 
 // Results copied out of a window as plain text, one "Caption: value" line per item.
 
-namespace ResultLines
-{
+namespace ResultLines {
 /// "caption: value", the value's line breaks turned into blanks so the item stays one line.
 QString item(const QString& caption, const QString& value);
 

@@ -10,8 +10,7 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
-namespace
-{
+namespace {
 bool hasSelection(QObject* widget)
 {
     if (auto* edit = qobject_cast<QLineEdit*>(widget))

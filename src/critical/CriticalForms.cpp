@@ -1,9 +1,10 @@
 #include "app/Forms.h"
 
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "critical/CriticalWindow.h"
 
 void registerCriticalForms(FormRegistry& registry)
 {
-    registry.add(QStringLiteral("frmCritical"), [] { return new CriticalWindow; });
+    registry.add(FormNames::kCritical, [] { return new CriticalWindow; });
 }

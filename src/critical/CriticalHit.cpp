@@ -5,8 +5,7 @@
 #include <array>
 #include <span>
 
-namespace
-{
+namespace {
 struct SeverityRoll
 {
     WeaponSize size;
@@ -21,37 +20,41 @@ constexpr std::array kSeverityRolls = {
     SeverityRoll{WeaponSize::TwoOrMoreLarger, 14, 2},
 };
 
-// A location takes the text of the last row whose lowest location it reaches.
+// A location takes the text and the region of the last row whose lowest location it reaches.
 struct AreaRow
 {
     Integer lowest;
     const char* text;
+    BodyRegion region;
 };
 
+using enum BodyRegion;
+
 constexpr AreaRow kHumanoidAreas[] = {
-    {1, "Right leg"}, {3, "Left leg"}, {5, "Abdomen"}, {6, "Torso"}, {8, "Right arm"}, {9, "left arm"}, {10, "Head"},
+    {1, "Right leg", Leg}, {3, "Left leg", Leg}, {5, "Abdomen", Abdomen}, {6, "Torso", Torso},
+    {8, "Right arm", Arm}, {9, "left arm", Arm}, {10, "Head", Head},
 };
 
 constexpr AreaRow kAnimalAreas[] = {
-    {1, "Right foreleg/wing"},
-    {2, "Left foreleg/wing"},
-    {3, "Right hind leg"},
-    {4, "Left hind leg"},
-    {5, "Tail (for snakes or fish, 1-5 tail is hit"},
-    {6, "Abdomen"},
-    {8, "Torso/chest"},
-    {10, "Head"},
+    {1, "Right foreleg/wing", Leg},
+    {2, "Left foreleg/wing", Leg},
+    {3, "Right hind leg", Leg},
+    {4, "Left hind leg", Leg},
+    {5, "Tail (for snakes or fish, 1-5 tail is hit", Tail},
+    {6, "Abdomen", Abdomen},
+    {8, "Torso/chest", Torso},
+    {10, "Head", Head},
 };
 
 constexpr AreaRow kMonsterAreas[] = {
-    {1, "Right foreleg/claw/wing"},
-    {2, "Left foreleg/claw/wing"},
-    {3, "Right hind leg"},
-    {4, "Left hind leg"},
-    {5, "Tail (for snakelike or fishlike monsters, 1-5 tail is hit"},
-    {6, "Abdomen"},
-    {8, "Torso/chest"},
-    {10, "Head"},
+    {1, "Right foreleg/claw/wing", Leg},
+    {2, "Left foreleg/claw/wing", Leg},
+    {3, "Right hind leg", Leg},
+    {4, "Left hind leg", Leg},
+    {5, "Tail (for snakelike or fishlike monsters, 1-5 tail is hit", Tail},
+    {6, "Abdomen", Abdomen},
+    {8, "Torso/chest", Torso},
+    {10, "Head", Head},
 };
 
 std::span<const AreaRow> areasOf(TargetKind target)
@@ -88,4 +91,14 @@ QString LookUpAreaHit(TargetKind target, Integer location)
         if (location >= row.lowest)
             text = row.text;
     return QString::fromUtf8(text);
+}
+
+BodyRegion bodyRegion(TargetKind target, Integer location)
+{
+    const std::span<const AreaRow> areas = areasOf(target);
+    BodyRegion region = areas.front().region;
+    for (const AreaRow& row : areas)
+        if (location >= row.lowest)
+            region = row.region;
+    return region;
 }

@@ -5,27 +5,39 @@
 #include <QString>
 
 /// How large the weapon is against the target; sets the severity range.
-enum class WeaponSize
-{
+enum class WeaponSize {
     Smaller,         // optML
     Equal,           // optMM
     OneLarger,       // optLM
     TwoOrMoreLarger, // optHM
 };
 
-enum class WeaponType
-{
+enum class WeaponType {
     Slashing,
     Piercing,
     Blunt,
 };
 
-enum class TargetKind
-{
+enum class TargetKind {
     Humanoid,
     Animal,
     Monster,
 };
+
+/// The body regions of the effect tables; a target kind maps its locations onto them.
+enum class BodyRegion {
+    Leg,
+    Tail,
+    Abdomen,
+    Torso,
+    Arm,
+    Head,
+};
+
+/// The region struck at `location` on the target, read from the rows of the area texts
+/// (legs 1-4; humanoids abdomen 5, torso 6-7, arms 8-9; animals and monsters tail 5,
+/// abdomen 6-7, torso 8-9; head 10 and above). Leg below 1.
+BodyRegion bodyRegion(TargetKind target, Integer location);
 
 /// The location roll: RoundedRoll(9, 1), 1 ... 10, with 1 and 10 half as likely. One draw.
 Integer rollHitLocation();

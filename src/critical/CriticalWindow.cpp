@@ -2,7 +2,7 @@
 
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
-#include "app/FormRegistry.h"
+#include "app/FormNames.h"
 #include "app/Palette.h"
 #include "app/ResultsCopy.h"
 #include "app/Rolls.h"
@@ -14,10 +14,11 @@
 
 #include <span>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmCritical", .caption = "Critical Hits", .widthTwips = 8340,
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kCritical.data(), .caption = "Critical Hits", .widthTwips = 8340,
                              .heightTwips = 5604};
+// clang-format on
 
 using enum ControlKind;
 constexpr unsigned kOption = Bold;
@@ -74,8 +75,7 @@ constexpr ControlSpec kControls[] = {
 };
 // clang-format on
 
-template <class T>
-struct OptionChoice
+template <class T> struct OptionChoice
 {
     const char* option;
     T value;
@@ -100,22 +100,34 @@ constexpr OptionChoice<TargetKind> kTargetOptions[] = {
     {"optMonster", TargetKind::Monster},
 };
 
-template <class T>
-T chosen(const FormWindow& window, std::span<const OptionChoice<T>> options)
+// The option buttons of a group, in the order of its choices.
+template <class T, std::size_t N>
+void findOptions(const FormWindow& window, const OptionChoice<T> (&options)[N], std::array<QRadioButton*, N>& buttons)
 {
-    for (const OptionChoice<T>& choice : options)
-        if (window.control<QRadioButton>(choice.option)->isChecked())
-            return choice.value;
-    return options.front().value;
+    for (std::size_t k = 0; k < N; ++k)
+        buttons[k] = window.control<QRadioButton>(options[k].option);
 }
 
-template <class T>
-QString chosenCaption(const FormWindow& window, std::span<const OptionChoice<T>> options)
+// The checked button's index in its group; the group's size if none is checked.
+std::size_t checkedIndex(std::span<QRadioButton* const> buttons)
 {
-    for (const OptionChoice<T>& choice : options)
-        if (const auto* option = window.control<QRadioButton>(choice.option); option->isChecked())
-            return option->text();
-    return {};
+    for (std::size_t k = 0; k < buttons.size(); ++k)
+        if (buttons[k]->isChecked())
+            return k;
+    return buttons.size();
+}
+
+template <class T, std::size_t N>
+T chosen(const OptionChoice<T> (&options)[N], const std::array<QRadioButton*, N>& buttons)
+{
+    const std::size_t k = checkedIndex(buttons);
+    return k < N ? options[k].value : options[0].value;
+}
+
+template <std::size_t N> QString chosenCaption(const std::array<QRadioButton*, N>& buttons)
+{
+    const std::size_t k = checkedIndex(buttons);
+    return k < N ? buttons[k]->text() : QString();
 }
 } // namespace
 
@@ -127,8 +139,13 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     setPalette(palette);
 
     buildControls(this, kControls);
-    // A long effect fills the box from its top line down, not from the middle.
-    control<CaptionLabel>("lblEffect")->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    findOptions(*this, kSizeOptions, m_sizeOptions);
+    findOptions(*this, kTypeOptions, m_typeOptions);
+    findOptions(*this, kTargetOptions, m_targetOptions);
+    m_locationRoll = control<CaptionLabel>("Label5");
+    m_areaHit = control<CaptionLabel>("lblAreaHit");
+    m_severityRoll = control<CaptionLabel>("Label6");
+    m_effect = control<CaptionLabel>("lblEffect");
     chainTabOrder(this, {"optML", "optMM", "optLM", "optHM", "optSlashing", "optPiercing", "optBlunt", "optHuman",
                          "optAnimal", "optMonster", "abRoll", "apClose"});
     m_copy = new ResultsCopy(this);
@@ -140,30 +157,30 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
 void CriticalWindow::abRoll_Click()
 {
     ReseedRandom();
-    const auto size = chosen<WeaponSize>(*this, kSizeOptions);
-    const auto weapon = chosen<WeaponType>(*this, kTypeOptions);
-    const auto target = chosen<TargetKind>(*this, kTargetOptions);
+    const auto size = chosen(kSizeOptions, m_sizeOptions);
+    const auto weapon = chosen(kTypeOptions, m_typeOptions);
+    const auto target = chosen(kTargetOptions, m_targetOptions);
     const Integer location = rollHitLocation();
-    control<CaptionLabel>("Label5")->setCaption(FormatInteger(location));
-    control<CaptionLabel>("lblAreaHit")->setCaption(LookUpAreaHit(target, location));
+    m_locationRoll->setCaption(FormatInteger(location));
+    m_areaHit->setCaption(LookUpAreaHit(target, location));
     const Integer severity = RollSeverity(size);
-    control<CaptionLabel>("Label6")->setCaption(FormatInteger(severity));
-    control<CaptionLabel>("lblEffect")->setCaption(LookUpEffect(weapon, target, location, severity));
+    m_severityRoll->setCaption(FormatInteger(severity));
+    m_effect->setCaption(LookUpEffect(weapon, target, location, severity));
 
     m_copy->setResults(criticalSummaryText({
-        .weaponSize = chosenCaption<WeaponSize>(*this, kSizeOptions),
-        .weaponType = chosenCaption<WeaponType>(*this, kTypeOptions),
-        .target = chosenCaption<TargetKind>(*this, kTargetOptions),
-        .locationRoll = control<CaptionLabel>("Label5")->caption(),
-        .severityRoll = control<CaptionLabel>("Label6")->caption(),
-        .areaHit = control<CaptionLabel>("lblAreaHit")->caption(),
-        .effect = control<CaptionLabel>("lblEffect")->caption(),
+        .weaponSize = chosenCaption(m_sizeOptions),
+        .weaponType = chosenCaption(m_typeOptions),
+        .target = chosenCaption(m_targetOptions),
+        .locationRoll = m_locationRoll->caption(),
+        .severityRoll = m_severityRoll->caption(),
+        .areaHit = m_areaHit->caption(),
+        .effect = m_effect->caption(),
     }));
 }
 
 void CriticalWindow::apClose_Click()
 {
-    FormRegistry::instance().unload(QStringLiteral("frmCritical"));
+    unload();
 }
 
 void CriticalWindow::closeRequested()

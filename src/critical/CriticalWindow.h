@@ -2,6 +2,10 @@
 
 #include "app/FormWindow.h"
 
+#include <array>
+
+class CaptionLabel;
+class QRadioButton;
 class ResultsCopy;
 
 /// frmCritical: rolls a critical hit's location and severity and shows its effect.
@@ -21,5 +25,12 @@ protected:
     void closeRequested() override;
 
 private:
+    std::array<QRadioButton*, 4> m_sizeOptions{};
+    std::array<QRadioButton*, 3> m_typeOptions{};
+    std::array<QRadioButton*, 3> m_targetOptions{};
+    CaptionLabel* m_locationRoll = nullptr;
+    CaptionLabel* m_areaHit = nullptr;
+    CaptionLabel* m_severityRoll = nullptr;
+    CaptionLabel* m_effect = nullptr;
     ResultsCopy* m_copy = nullptr;
 };

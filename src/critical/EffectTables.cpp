@@ -6,21 +6,10 @@
 #include <cstdint>
 #include <span>
 
-namespace
-{
+namespace {
 using enum WeaponType;
 using enum TargetKind;
 using enum BodyRegion;
-
-// A location belongs to the last region whose lowest location it reaches.
-struct RegionRow
-{
-    Integer lowest;
-    BodyRegion region;
-};
-
-constexpr RegionRow kHumanoidRegions[] = {{1, Leg}, {5, Abdomen}, {6, Torso}, {8, Arm}, {10, Head}};
-constexpr RegionRow kBeastRegions[] = {{1, Leg}, {5, Tail}, {6, Abdomen}, {8, Torso}, {10, Head}};
 
 // Lowest severity of each column of a table row; from 13 up is one column.
 constexpr std::array<Integer, 11> kColumnLowest = {1, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13};
@@ -102,17 +91,6 @@ const EffectTable* tableFor(WeaponType weapon, TargetKind target, BodyRegion reg
     return nullptr;
 }
 } // namespace
-
-BodyRegion bodyRegion(TargetKind target, Integer location)
-{
-    const std::span<const RegionRow> regions =
-        target == Humanoid ? std::span<const RegionRow>(kHumanoidRegions) : std::span<const RegionRow>(kBeastRegions);
-    BodyRegion region = regions.front().region;
-    for (const RegionRow& row : regions)
-        if (location >= row.lowest)
-            region = row.region;
-    return region;
-}
 
 int effectEntry(WeaponType weapon, TargetKind target, Integer location, Integer severity)
 {

@@ -2,8 +2,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 // The effect texts of critical hits, by number; the effect tables refer to them.
 //
 // How an effect text is written, so that a referee can apply it at a glance:

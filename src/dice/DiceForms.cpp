@@ -1,9 +1,10 @@
 #include "app/Forms.h"
 
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "dice/DiceWindow.h"
 
 void registerDiceForms(FormRegistry& registry)
 {
-    registry.add(QStringLiteral("frmDice"), [] { return new DiceWindow; });
+    registry.add(FormNames::kDice, [] { return new DiceWindow; });
 }

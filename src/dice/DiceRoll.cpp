@@ -4,11 +4,7 @@
 
 #include <limits>
 
-namespace
-{
-// The texts of the number-of-results list, in list order; entry k shows k results.
-constexpr std::array<const char*, 12> kShownChoices = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
-
+namespace {
 Integer checkedInteger(int value)
 {
     if (value < std::numeric_limits<Integer>::min() || value > std::numeric_limits<Integer>::max())
@@ -43,14 +39,10 @@ DiceResults rollDice(const DiceEntries& entries)
     const Integer bonus = RoundToInteger(typedDice * ParseReal(entries.bonus));
     const Integer penalty = RoundToInteger(typedDice * ParseReal(entries.penalty));
 
+    const Integer totals = possibleTotals(dice, sides);
     DiceResults results;
     for (std::size_t k = 0; k < results.size(); ++k) {
-        const float r = UniformRandom();
-        const Integer totals = possibleTotals(dice, sides);
-        // FlooredRoll(totals, dice) on the draw just taken. Formed in double:
-        // in single precision a draw just below 1 could round up into a total
-        // one past the highest.
-        const double floored = Floor(static_cast<double>(r) * totals + dice);
+        const double floored = FlooredRoll(totals, dice);
         // Exact: every term is a whole number far below 2^24.
         const auto value = static_cast<float>(floored + bonus - penalty);
         results[k] = k == 0 ? FormatInteger(RoundToInteger(value)) : FormatSingle(value);

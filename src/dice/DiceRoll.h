@@ -19,6 +19,10 @@ struct DiceEntries
 /// The twelve result texts, first to last; those beyond the number shown are empty.
 using DiceResults = std::array<QString, 12>;
 
+/// The texts of the number-of-results list, in list order; entry k shows k + 1 results.
+inline constexpr std::array<const char*, 12> kShownChoices = {"1", "2", "3", "4",  "5",  "6",
+                                                              "7", "8", "9", "10", "11", "12"};
+
 /// One roll of the dice roller: reseeds the random source, then draws twelve
 /// results, each one uniform draw over the totals N ... N x S of N dice of S
 /// sides (not a sum of single dice), moved by the bonus total P minus the

@@ -4,9 +4,9 @@
 
 QString diceSummary(const DiceEntries& entries, const DiceResults& results)
 {
-    const QString roll = QStringLiteral("%1d%2, +%3 to each die, -%4 to each die")
-                             .arg(entries.dice.trimmed(), entries.sides.trimmed(), entries.bonus.trimmed(),
-                                  entries.penalty.trimmed());
+    const QString roll =
+        QStringLiteral("%1d%2, +%3 to each die, -%4 to each die")
+            .arg(entries.dice.trimmed(), entries.sides.trimmed(), entries.bonus.trimmed(), entries.penalty.trimmed());
     QStringList lines{ResultLines::item(QStringLiteral("Roll"), roll)};
     for (std::size_t k = 0; k < results.size(); ++k)
         if (!results[k].isEmpty())

@@ -1,7 +1,7 @@
 #include "dice/DiceWindow.h"
 
 #include "app/AniPushButton.h"
-#include "app/FormRegistry.h"
+#include "app/FormNames.h"
 #include "app/Messages.h"
 #include "app/ResultsCopy.h"
 #include "dice/DiceSummary.h"
@@ -13,10 +13,10 @@
 #include <array>
 #include <iterator>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmDice", .caption = "Dice Rolls", .widthTwips = 4488, .heightTwips = 4752,
-                             .icon = ":/wyrmhold/icon-die.png", .style = WindowStyle::Tool};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kDice.data(), .caption = "Dice Rolls", .widthTwips = 4488,
+                             .heightTwips = 4752, .icon = ":/wyrmhold/icon-die.png", .style = WindowStyle::Tool};
 
 constexpr double kFieldPoints = 10.2;
 // Fixed-size labels wrap at word boundaries: the two per-die labels are wider than
@@ -74,15 +74,13 @@ constexpr ControlSpec kControls[] = {
     {.name = "abRoll", .kind = ControlKind::AniButton, .caption = "&Roll", .box = {960, 4200, 1092, 372}},
     {.name = "apClose", .kind = ControlKind::AniButton, .caption = "&Close", .box = {2640, 4200, 1092, 372}},
 };
+// clang-format on
 
-constexpr std::array<const char*, 12> kResultBoxes = {"txtResult1", "txtResult2",  "txtResult3",  "txtResult4",
-                                                      "txtResult5", "txtResult6",  "txtResult7",  "txtResult8",
-                                                      "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
-
-constexpr const char* kFieldLabels[] = {"Label1", "Label2", "Label6", "Label4", "Label5", "Label3"};
+constexpr std::array<const char*, std::tuple_size_v<DiceResults>> kResultBoxes = {
+    "txtResult1", "txtResult2", "txtResult3", "txtResult4",  "txtResult5",  "txtResult6",
+    "txtResult7", "txtResult8", "txtResult9", "txtResult10", "txtResult11", "txtResult12"};
 
 constexpr const char* kSides[] = {"4", "6", "8", "10", "12", "20", "100"};
-constexpr const char* kResultCounts[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"};
 } // namespace
 
 DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
@@ -91,57 +89,58 @@ DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
     chainTabOrder(this, {"txtNOD", "cbRes", "txtPlus", "txtMin", "abRoll", "apClose", "txtResult1", "txtResult12",
                          "txtResult2", "txtResult3", "txtResult5", "txtResult6", "txtResult4", "txtResult7",
                          "txtResult9", "txtResult10", "txtResult8", "txtResult11", "txtNOS"});
+    m_dice = control<QLineEdit>("txtNOD");
+    m_sides = control<QComboBox>("txtNOS");
+    m_bonus = control<QLineEdit>("txtPlus");
+    m_penalty = control<QLineEdit>("txtMin");
+    m_shown = control<QComboBox>("cbRes");
     // The result boxes have no label of their own beside them to name them.
-    for (std::size_t k = 0; k < kResultBoxes.size(); ++k)
-        control<QLineEdit>(kResultBoxes[k])->setAccessibleName(QStringLiteral("Result %1").arg(k + 1));
-    // Wrapped lines start at the top of the label; centred vertically, the
-    // first line of the two per-die labels would be cut as well.
-    for (const char* name : kFieldLabels)
-        control<QLabel>(name)->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    for (std::size_t k = 0; k < kResultBoxes.size(); ++k) {
+        m_results[k] = control<QLineEdit>(kResultBoxes[k]);
+        m_results[k]->setAccessibleName(QStringLiteral("Result %1").arg(k + 1));
+    }
     fillLists();
     m_copy = new ResultsCopy(this);
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &DiceWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &DiceWindow::apClose_Click);
-    control<QLineEdit>("txtNOD")->setFocus();
+    m_dice->setFocus();
 }
 
 void DiceWindow::fillLists()
 {
-    auto* sides = control<QComboBox>("txtNOS");
     for (const char* entry : kSides)
-        sides->addItem(QString::fromUtf8(entry));
+        m_sides->addItem(QString::fromUtf8(entry));
     // Filling selects the first entry; the box shows its own text with no entry chosen.
-    sides->setCurrentIndex(-1);
-    sides->setEditText(QStringLiteral("4"));
+    m_sides->setCurrentIndex(-1);
+    m_sides->setEditText(QStringLiteral("4"));
 
-    auto* shown = control<QComboBox>("cbRes");
-    for (int k = 0; k < static_cast<int>(std::size(kResultCounts)); ++k)
-        shown->insertItem(k, QString::fromUtf8(kResultCounts[k]));
-    shown->setCurrentIndex(-1);
+    for (const char* entry : kShownChoices)
+        m_shown->addItem(QString::fromUtf8(entry));
+    m_shown->setCurrentIndex(-1);
 }
 
 DiceEntries DiceWindow::entries() const
 {
-    return {.dice = control<QLineEdit>("txtNOD")->text(),
-            .sides = control<QComboBox>("txtNOS")->currentText(),
-            .bonus = control<QLineEdit>("txtPlus")->text(),
-            .penalty = control<QLineEdit>("txtMin")->text(),
-            .shown = control<QComboBox>("cbRes")->currentText()};
+    return {.dice = m_dice->text(),
+            .sides = m_sides->currentText(),
+            .bonus = m_bonus->text(),
+            .penalty = m_penalty->text(),
+            .shown = m_shown->currentText()};
 }
 
 void DiceWindow::showResults(const DiceResults& results)
 {
     for (std::size_t k = 0; k < results.size(); ++k)
-        control<QLineEdit>(kResultBoxes[k])->setText(results[k]);
+        m_results[k]->setText(results[k]);
 }
 
 void DiceWindow::resetEntries()
 {
-    control<QLineEdit>("txtNOD")->setText(QStringLiteral("1"));
-    control<QComboBox>("txtNOS")->setEditText(QStringLiteral("4"));
-    control<QLineEdit>("txtPlus")->setText(QStringLiteral("0"));
-    control<QLineEdit>("txtMin")->setText(QStringLiteral("0"));
+    m_dice->setText(QStringLiteral("1"));
+    m_sides->setEditText(QStringLiteral("4"));
+    m_bonus->setText(QStringLiteral("0"));
+    m_penalty->setText(QStringLiteral("0"));
 }
 
 void DiceWindow::abRoll_Click()
@@ -162,7 +161,7 @@ void DiceWindow::abRoll_Click()
 
 void DiceWindow::apClose_Click()
 {
-    FormRegistry::instance().unload(QStringLiteral("frmDice"));
+    unload();
 }
 
 void DiceWindow::closeRequested()

@@ -3,6 +3,10 @@
 #include "app/FormWindow.h"
 #include "dice/DiceRoll.h"
 
+#include <array>
+
+class QComboBox;
+class QLineEdit;
 class ResultsCopy;
 
 /// The dice roller: number of dice, sides, bonus and penalty per die in,
@@ -26,5 +30,11 @@ private:
     void abRoll_Click();
     void apClose_Click();
 
+    QLineEdit* m_dice = nullptr;
+    QComboBox* m_sides = nullptr;
+    QLineEdit* m_bonus = nullptr;
+    QLineEdit* m_penalty = nullptr;
+    QComboBox* m_shown = nullptr;
+    std::array<QLineEdit*, std::tuple_size_v<DiceResults>> m_results{};
     ResultsCopy* m_copy = nullptr;
 };

@@ -1,13 +1,17 @@
 #include "app/Forms.h"
 
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "morale/MoraleRatingWindow.h"
 #include "morale/MoraleRollWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/SituationWindow.h"
 
 void registerMoraleForms(FormRegistry& registry)
 {
-    registry.add(QStringLiteral("frmMoraleRoll"), [] { return new MoraleRollWindow; });
-    registry.add(QStringLiteral("frmMorale"), [] { return new MoraleRatingWindow; });
-    registry.add(QStringLiteral("frmSituation"), [] { return new SituationWindow; });
+    // The entries the three windows share, for the whole run.
+    static MoraleState state;
+    registry.add(FormNames::kMoraleRoll, [] { return new MoraleRollWindow(state); });
+    registry.add(FormNames::kMoraleRating, [] { return new MoraleRatingWindow(state); });
+    registry.add(FormNames::kSituation, [] { return new SituationWindow(state); });
 }

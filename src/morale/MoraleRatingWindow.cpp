@@ -1,11 +1,11 @@
 #include "morale/MoraleRatingWindow.h"
 
 #include "app/AniPushButton.h"
-#include "app/FormRegistry.h"
+#include "app/FormNames.h"
 #include "app/Messages.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleRatings.h"
-#include "morale/MoraleRollWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/WrappedCaption.h"
 
 #include <QLineEdit>
@@ -14,9 +14,9 @@
 #include <array>
 #include <cstddef>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmMorale", .caption = "Morale Ratings", .widthTwips = 6648,
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kMoraleRating.data(), .caption = "Morale Ratings", .widthTwips = 6648,
                              .heightTwips = 3480};
 
 constexpr std::array<const char*, kMoraleCategories.size()> kOptionNames = {
@@ -40,14 +40,19 @@ constexpr auto kControls = [] {
     specs[row++] = {.name = "abOk", .kind = ControlKind::AniButton, .caption = "&Ok", .box = {3840, 3000, 852, 372}};
     return specs;
 }();
+// clang-format on
 } // namespace
 
-MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, parent)
+MoraleRatingWindow::MoraleRatingWindow(MoraleState& state, QWidget* parent)
+    : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
-    chainTabOrder(this, {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)",
-                         "Moral(7)", "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)",
-                         "txtMoral", "abOk"});
+    chainTabOrder(this,
+                  {"Moral(0)", "Moral(1)", "Moral(2)", "Moral(3)", "Moral(4)", "Moral(5)", "Moral(6)", "Moral(7)",
+                   "Moral(8)", "Moral(9)", "Moral(10)", "Moral(11)", "Moral(12)", "Moral(13)", "txtMoral", "abOk"});
+    m_rating = control<QLineEdit>("txtMoral");
+    // A newly loaded window starts from its design: so does the rating the check reads.
+    m_state.setRating(m_rating->text());
 
     for (std::size_t index = 0; index < kOptionNames.size(); ++index) {
         wrapCaption(control<QRadioButton>(kOptionNames[index]));
@@ -56,15 +61,10 @@ MoraleRatingWindow::MoraleRatingWindow(QWidget* parent) : FormWindow(kWindow, pa
         connect(control<QRadioButton>(kOptionNames[index]), &QRadioButton::clicked, this,
                 [this, index] { Moral_Click(static_cast<int>(index)); });
     }
-    connect(control<QLineEdit>("txtMoral"), &QLineEdit::textChanged, this, &MoraleRatingWindow::txtMoral_Change);
+    connect(m_rating, &QLineEdit::textChanged, this, &MoraleRatingWindow::txtMoral_Change);
     connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &MoraleRatingWindow::abOk_Click);
 
     control<QRadioButton>(kOptionNames.front())->setFocus();
-}
-
-QString MoraleRatingWindow::ratingText() const
-{
-    return control<QLineEdit>("txtMoral")->text();
 }
 
 void MoraleRatingWindow::closeRequested()
@@ -74,20 +74,18 @@ void MoraleRatingWindow::closeRequested()
 
 void MoraleRatingWindow::Moral_Click(int Index)
 {
-    control<QLineEdit>("txtMoral")->setText(categoryRatingText(Index));
+    m_rating->setText(categoryRatingText(Index));
 }
 
 void MoraleRatingWindow::txtMoral_Change()
 {
-    const QString rating = ratingText();
-    // Only a roll window that is open shows the rating; never load one from here.
-    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(QStringLiteral("frmMoraleRoll")))
-        roll->showRating(rating);
+    const QString rating = m_rating->text();
+    m_state.setRating(rating);
     if (judgeRating(rating) != RatingVerdict::OutOfRange)
         return;
     Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
     // Runs this handler again, nested; the reset rating is in range, so it ends there.
-    control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+    m_rating->setText(QString::fromUtf8(kResetRating));
 }
 
 void MoraleRatingWindow::abOk_Click()
@@ -95,17 +93,17 @@ void MoraleRatingWindow::abOk_Click()
     // A half-typed rating (empty, a lone sign, letters) is not left behind
     // for the morale check. A number with a fraction stays: the check counts
     // it by its floor.
-    switch (judgeRating(ratingText())) {
+    switch (judgeRating(m_rating->text())) {
     case RatingVerdict::Accepted:
         break;
     case RatingVerdict::NotANumber:
         Messages::inform(this, QString::fromUtf8(kRatingNotANumberMessage));
-        control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+        m_rating->setText(QString::fromUtf8(kResetRating));
         break;
     case RatingVerdict::OutOfRange:
         // Typing never leaves one here: the change handling resets it at once.
         Messages::inform(this, QString::fromUtf8(kRatingRangeMessage));
-        control<QLineEdit>("txtMoral")->setText(QString::fromUtf8(kResetRating));
+        m_rating->setText(QString::fromUtf8(kResetRating));
         break;
     }
     hide();

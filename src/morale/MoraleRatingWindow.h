@@ -2,7 +2,8 @@
 
 #include "app/FormWindow.h"
 
-#include <QString>
+class MoraleState;
+class QLineEdit;
 
 /// Sets the morale rating: a creature category or a typed rating from 0 to 20.
 /// Lives hidden between showings, keeping its category and text.
@@ -11,10 +12,7 @@ class MoraleRatingWindow : public FormWindow
     Q_OBJECT
 
 public:
-    explicit MoraleRatingWindow(QWidget* parent = nullptr);
-
-    /// The rating text (txtMoral), as the morale check reads it.
-    QString ratingText() const;
+    explicit MoraleRatingWindow(MoraleState& state, QWidget* parent = nullptr);
 
 protected:
     void closeRequested() override;
@@ -23,4 +21,7 @@ private:
     void Moral_Click(int Index);
     void txtMoral_Change();
     void abOk_Click();
+
+    MoraleState& m_state;
+    QLineEdit* m_rating = nullptr;
 };

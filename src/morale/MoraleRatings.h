@@ -51,8 +51,7 @@ inline constexpr const char* kRatingNotANumberMessage = "Must be an Integer";
 /// The rating text that category `index` (0 ... 13) puts into the rating box.
 QString categoryRatingText(int index);
 
-enum class RatingVerdict
-{
+enum class RatingVerdict {
     Accepted,   // a number from 0 to 20
     NotANumber, // empty, a lone sign, letters: nothing to range-check yet
     OutOfRange, // below 0, above 20, or too large to read

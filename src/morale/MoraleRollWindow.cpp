@@ -2,16 +2,16 @@
 
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/ResultsCopy.h"
 #include "morale/MoraleCheck.h"
-#include "morale/MoraleRatingWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/MoraleSummary.h"
-#include "morale/SituationWindow.h"
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmMoraleRoll", .caption = "Morale Rolls", .widthTwips = 5412,
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kMoraleRoll.data(), .caption = "Morale Rolls", .widthTwips = 5412,
                              .heightTwips = 3012};
 
 constexpr double kLabelPoints = 10.8;
@@ -41,39 +41,35 @@ constexpr ControlSpec kControls[] = {
     {.name = "lblSuc", .kind = ControlKind::Label, .caption = "True/False", .box = {4320, 2160, 972, 252},
      .points = kLabelPoints, .align = TextAlign::Center, .flags = Border},
 };
+// clang-format on
 } // namespace
 
-MoraleRollWindow::MoraleRollWindow(QWidget* parent) : FormWindow(kWindow, parent)
+MoraleRollWindow::MoraleRollWindow(MoraleState& state, QWidget* parent) : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
     chainTabOrder(this, {"abMorale", "abRoll", "abSituation", "abClose"});
     m_copy = new ResultsCopy(this);
+    m_roll = control<CaptionLabel>("lblRoll");
+    m_adjustment = control<CaptionLabel>("lblAdj");
+    m_rating = control<CaptionLabel>("lblMorale");
+    m_outcome = control<CaptionLabel>("lblSuc");
 
     connect(control<AniPushButton>("abMorale"), &AniPushButton::clicked, this, &MoraleRollWindow::abMorale_Click);
-    connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this,
-            &MoraleRollWindow::abSituation_Click);
+    connect(control<AniPushButton>("abSituation"), &AniPushButton::clicked, this, &MoraleRollWindow::abSituation_Click);
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &MoraleRollWindow::abRoll_Click);
     connect(control<AniPushButton>("abClose"), &AniPushButton::clicked, this, &MoraleRollWindow::abClose_Click);
 
-    // The rating and modifier windows outlive this one; show what the check
-    // will use rather than the designed captions.
+    // The rating and modifier windows outlive this one; while they are loaded,
+    // show what the check will use rather than the designed captions.
     const FormRegistry& registry = FormRegistry::instance();
-    if (const auto* rating = registry.loaded<MoraleRatingWindow>(QStringLiteral("frmMorale")))
-        showRating(rating->ratingText());
-    if (const auto* situation = registry.loaded<SituationWindow>(QStringLiteral("frmSituation")))
-        showAdjustment(situation->totalText());
+    if (registry.loaded(FormNames::kMoraleRating))
+        m_rating->setCaption(m_state.rating());
+    if (registry.loaded(FormNames::kSituation))
+        m_adjustment->setCaption(m_state.totalText());
+    connect(&m_state, &MoraleState::ratingChanged, m_rating, &CaptionLabel::setCaption);
+    connect(&m_state, &MoraleState::totalChanged, m_adjustment, &CaptionLabel::setCaption);
 
     control<AniPushButton>("abMorale")->setFocus();
-}
-
-void MoraleRollWindow::showRating(const QString& rating)
-{
-    control<CaptionLabel>("lblMorale")->setCaption(rating);
-}
-
-void MoraleRollWindow::showAdjustment(const QString& total)
-{
-    control<CaptionLabel>("lblAdj")->setCaption(total);
 }
 
 void MoraleRollWindow::closeRequested()
@@ -83,22 +79,26 @@ void MoraleRollWindow::closeRequested()
 
 void MoraleRollWindow::abMorale_Click()
 {
-    FormRegistry::instance().showModal(QStringLiteral("frmMorale"));
+    FormRegistry::instance().showModal(FormNames::kMoraleRating);
 }
 
 void MoraleRollWindow::abSituation_Click()
 {
-    FormRegistry::instance().showModal(QStringLiteral("frmSituation"));
+    FormRegistry::instance().showModal(FormNames::kSituation);
 }
 
 void MoraleRollWindow::abRoll_Click()
 {
     const Integer roll = rollMorale();
-    control<CaptionLabel>("lblRoll")->setCaption(FormatInteger(roll));
+    m_roll->setCaption(FormatInteger(roll));
 
+    // The entries are those of the rating and modifier windows: one not loaded
+    // yet is loaded, hidden and with its defaults, as its first showing has it.
     FormRegistry& registry = FormRegistry::instance();
-    const QString total = registry.load<SituationWindow>(QStringLiteral("frmSituation"))->totalText();
-    const QString rating = registry.load<MoraleRatingWindow>(QStringLiteral("frmMorale"))->ratingText();
+    registry.load(FormNames::kSituation);
+    registry.load(FormNames::kMoraleRating);
+    const QString total = m_state.totalText();
+    const QString rating = m_state.rating();
     Integer target = 0;
     try {
         target = moraleTarget(rating, total);
@@ -110,12 +110,12 @@ void MoraleRollWindow::abRoll_Click()
         return;
     }
     const QString outcome = moraleResultText(moraleSucceeds(target, roll));
-    control<CaptionLabel>("lblSuc")->setCaption(outcome);
+    m_outcome->setCaption(outcome);
     // The check's own rating and total: the mirrors may change before the next roll.
     m_copy->setResults(moraleSummaryText({rating, total, FormatInteger(roll), outcome}));
 }
 
 void MoraleRollWindow::abClose_Click()
 {
-    FormRegistry::instance().unload(QStringLiteral("frmMoraleRoll"));
+    unload();
 }

@@ -46,8 +46,3 @@ inline constexpr std::array<SituationModifier, 25> kSituationModifiers = {{
 /// Size of every situation's check box (twips).
 inline constexpr int kSituationWidth = 2500;
 inline constexpr int kSituationHeight = 372;
-
-/// The total after a box with `modifier` was ticked (`ticked`) or cleared:
-/// FormatReal(ParseReal(total) +/- modifier). Throws TypeMismatch or Overflow
-/// when `total` is not a number.
-QString adjustTotal(const QString& total, int modifier, bool ticked);

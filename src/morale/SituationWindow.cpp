@@ -2,9 +2,9 @@
 
 #include "app/AniPushButton.h"
 #include "app/CaptionLabel.h"
-#include "app/FormRegistry.h"
+#include "app/FormNames.h"
 #include "morale/MoraleCheck.h"
-#include "morale/MoraleRollWindow.h"
+#include "morale/MoraleState.h"
 #include "morale/SituationModifiers.h"
 #include "morale/WrappedCaption.h"
 
@@ -12,10 +12,10 @@
 
 #include <array>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmSituation", .caption = "Situational Modifiers", .widthTwips = 8532,
-                             .heightTwips = 4452};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kSituation.data(), .caption = "Situational Modifiers",
+                             .widthTwips = 8532, .heightTwips = 4452};
 
 constexpr auto kControls = [] {
     std::array<ControlSpec, kSituationModifiers.size() + 4> specs{};
@@ -34,32 +34,34 @@ constexpr auto kControls = [] {
                     .box = {1680, 3840, 1692, 372}};
     return specs;
 }();
+// clang-format on
 } // namespace
 
-SituationWindow::SituationWindow(QWidget* parent) : FormWindow(kWindow, parent)
+SituationWindow::SituationWindow(MoraleState& state, QWidget* parent) : FormWindow(kWindow, parent), m_state(state)
 {
     buildControls(this, kControls);
     // s2 to s5 come last among the boxes when tabbing.
-    chainTabOrder(this, {"s1", "s6", "s7", "s8", "s9", "s10", "s11", "s12", "s13", "s14", "s15", "s16", "s17", "s18",
-                         "s19", "s20", "s21", "s22", "s23", "s24", "s25", "s2", "s3", "s4", "s5", "abOk", "apUncheck"});
+    chainTabOrder(this, {"s1",  "s6",  "s7",  "s8",  "s9",  "s10", "s11", "s12",  "s13",
+                         "s14", "s15", "s16", "s17", "s18", "s19", "s20", "s21",  "s22",
+                         "s23", "s24", "s25", "s2",  "s3",  "s4",  "s5",  "abOk", "apUncheck"});
 
+    static_assert(std::tuple_size_v<decltype(m_situations)> == kSituationModifiers.size());
+    m_total = control<CaptionLabel>("lblMod");
+    // A newly loaded sheet has nothing ticked: the total the check reads starts again too.
+    m_state.setTotal(0);
+    connect(&m_state, &MoraleState::totalChanged, m_total, &CaptionLabel::setCaption);
     for (std::size_t row = 0; row < kSituationModifiers.size(); ++row) {
-        wrapCaption(control<QCheckBox>(kSituationModifiers[row].name));
+        m_situations[row] = control<QCheckBox>(kSituationModifiers[row].name);
+        wrapCaption(m_situations[row]);
         // toggled runs only on a real change of state, so setting a box to
         // the state it has adds or takes off nothing.
-        connect(control<QCheckBox>(kSituationModifiers[row].name), &QCheckBox::toggled, this,
+        connect(m_situations[row], &QCheckBox::toggled, this,
                 [this, row](bool ticked) { situation_Click(row, ticked); });
     }
-    connect(control<CaptionLabel>("lblMod"), &CaptionLabel::captionChanged, this, &SituationWindow::lblMod_Change);
     connect(control<AniPushButton>("abOk"), &AniPushButton::clicked, this, &SituationWindow::abOk_Click);
     connect(control<AniPushButton>("apUncheck"), &AniPushButton::clicked, this, &SituationWindow::apUncheck_Click);
 
     control<QCheckBox>("s1")->setFocus();
-}
-
-QString SituationWindow::totalText() const
-{
-    return control<CaptionLabel>("lblMod")->caption();
 }
 
 void SituationWindow::closeRequested()
@@ -69,22 +71,14 @@ void SituationWindow::closeRequested()
 
 void SituationWindow::situation_Click(std::size_t row, bool ticked)
 {
-    auto* total = control<CaptionLabel>("lblMod");
-    total->setCaption(adjustTotal(total->caption(), kSituationModifiers[row].modifier, ticked));
-}
-
-void SituationWindow::lblMod_Change()
-{
-    // Only a roll window that is open shows the total; never load one from here.
-    if (auto* roll = FormRegistry::instance().loaded<MoraleRollWindow>(QStringLiteral("frmMoraleRoll")))
-        roll->showAdjustment(totalText());
+    m_state.adjust(kSituationModifiers[row].modifier, ticked);
 }
 
 void SituationWindow::apUncheck_Click()
 {
     // Each ticked box takes its own modifier off through its handler.
-    for (const SituationModifier& situation : kSituationModifiers)
-        control<QCheckBox>(situation.name)->setChecked(false);
+    for (QCheckBox* situation : m_situations)
+        situation->setChecked(false);
 }
 
 void SituationWindow::abOk_Click()

@@ -2,12 +2,11 @@
 
 #include "weapon/ReportPrinter.h"
 #include "weapon/RtfWriter.h"
-#include "weapon/WeaponGenerator.h"
 #include "weapon/WeaponReport.h"
-#include "weapon/WeaponWindow.h"
 
 #include "app/AniPushButton.h"
-#include "app/FormRegistry.h"
+#include "app/Fonts.h"
+#include "app/FormNames.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
 
@@ -20,9 +19,10 @@
 
 #include <memory>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmPrint", .caption = "View & Save", .widthTwips = 7896, .heightTwips = 4896};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kPrint.data(), .caption = "View & Save", .widthTwips = 7896,
+                             .heightTwips = 4896};
 
 constexpr ControlSpec kControls[] = {
     {.name = "lblPrint", .kind = ControlKind::RichText, .box = {360, 240, 7092, 3612}},
@@ -30,6 +30,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "txtDir", .kind = ControlKind::TextBox, .box = {2280, 4080, 2652, 288}, .flags = TypedInput},
     {.name = "cmdClose", .kind = ControlKind::AniButton, .caption = "C&lose", .box = {5520, 4080, 1092, 372}},
 };
+// clang-format on
 } // namespace
 
 PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
@@ -37,9 +38,10 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     buildControls(this, kControls);
     chainTabOrder(this, {"cmdToFile", "cmdClose", "lblPrint", "txtDir"});
 
-    auto* view = control<QTextEdit>("lblPrint");
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(10);
+    m_view = control<QTextEdit>("lblPrint");
+    m_path = control<QLineEdit>("txtDir");
+    auto* view = m_view;
+    const QFont font = timesNewRoman(10);
     view->setFont(font);
     view->document()->setDefaultFont(font);
     QPalette palette = view->palette();
@@ -47,13 +49,8 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     view->setPalette(palette);
     view->setAccessibleName(QStringLiteral("Report"));
 
-    auto* path = control<QLineEdit>("txtDir");
-    path->setAccessibleName(QStringLiteral("File path"));
-    // Reading the weapon window's name loads that window if it is not loaded.
-    auto* weapon = FormRegistry::instance().load(QStringLiteral("frmWeapon"));
-    const auto* name = weapon ? weapon->control<QLineEdit>("txtName") : nullptr;
-    m_weaponName = name ? name->text() : QString();
-    path->setText(WeaponReport::defaultPath(m_weaponName));
+    m_path->setAccessibleName(QStringLiteral("File path"));
+    m_path->setText(WeaponReport::defaultPath(m_weaponName));
 
     auto* print = new QAction(QStringLiteral("Print\u2026"), this);
     print->setObjectName(QStringLiteral("actPrint"));
@@ -73,28 +70,29 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
     control<AniPushButton>("cmdToFile")->setFocus();
 }
 
-void PrintWindow::setReport(const QString& report)
+void PrintWindow::setReport(const QString& report, const QString& weaponName)
 {
     m_report = report;
-    control<QTextEdit>("lblPrint")->setPlainText(report);
+    m_weaponName = weaponName;
+    m_view->setPlainText(report);
+    m_path->setText(WeaponReport::defaultPath(weaponName));
 }
 
 void PrintWindow::cmdToFile_Click()
 {
-    const QString path = control<QLineEdit>("txtDir")->text() + QStringLiteral(".rtf");
+    const QString path = m_path->text() + QStringLiteral(".rtf");
     if (!saveRtfFile(path, m_report))
         Messages::inform(this, QStringLiteral("Invalid Path name"));
 }
 
 void PrintWindow::showReportMenu(const QPoint& position)
 {
-    auto* view = control<QTextEdit>("lblPrint");
-    const std::unique_ptr<QMenu> menu(view->createStandardContextMenu());
+    const std::unique_ptr<QMenu> menu(m_view->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("mnuReport"));
     menu->addSeparator();
     menu->addAction(findChild<QAction*>(QStringLiteral("actPrint")));
     menu->addAction(findChild<QAction*>(QStringLiteral("actExportPdf")));
-    menu->exec(view->viewport()->mapToGlobal(position));
+    menu->exec(m_view->viewport()->mapToGlobal(position));
 }
 
 void PrintWindow::printReport()
@@ -119,20 +117,16 @@ void PrintWindow::exportPdf()
     if (path.isEmpty())
         return;
     if (!ReportPrinter::exportPdf(path, m_report, m_weaponName))
-        Messages::inform(this, QStringLiteral("The report could not be exported to %1.")
-                                   .arg(QDir::toNativeSeparators(path)));
+        Messages::inform(this,
+                         QStringLiteral("The report could not be exported to %1.").arg(QDir::toNativeSeparators(path)));
 }
 
 void PrintWindow::cmdClose_Click()
 {
-    FormRegistry& registry = FormRegistry::instance();
-    if (auto* weapon = registry.load<WeaponWindow>(QStringLiteral("frmWeapon")))
-        WeaponGenerator::resetSlots(weapon->sheet());
-    registry.unload(QStringLiteral("frmPrint"));
+    unload();
 }
 
 void PrintWindow::closeRequested()
 {
-    // Escape and the window manager must not skip the reset that Close makes.
     cmdClose_Click();
 }

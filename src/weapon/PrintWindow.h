@@ -2,10 +2,12 @@
 
 #include "app/FormWindow.h"
 
+class QLineEdit;
+class QTextEdit;
+
 /// frmPrint, "View & Save": shows a weapon's report and saves it as a rich
 /// text file; Ctrl+P and the report's context menu print it, the menu also
-/// exports it as PDF. Loaded anew for each report; leaving it by any way resets the
-/// weapon sheet's slots.
+/// exports it as PDF. Loaded anew for each report; any way of leaving it unloads it.
 class PrintWindow : public FormWindow
 {
     Q_OBJECT
@@ -13,8 +15,9 @@ class PrintWindow : public FormWindow
 public:
     explicit PrintWindow(QWidget* parent = nullptr);
 
-    /// Shows `report` as plain text; Save writes this text.
-    void setReport(const QString& report);
+    /// Shows `report` as plain text; Save writes this text. The weapon's name
+    /// gives the proposed file paths and the printed document's name.
+    void setReport(const QString& report, const QString& weaponName);
     QString report() const { return m_report; }
 
     void cmdToFile_Click();
@@ -31,6 +34,8 @@ protected:
 private:
     void showReportMenu(const QPoint& position);
 
+    QTextEdit* m_view = nullptr;
+    QLineEdit* m_path = nullptr;
     QString m_report;
     QString m_weaponName;
 };

@@ -1,5 +1,7 @@
 #include "weapon/ReportPrinter.h"
 
+#include "app/Fonts.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QLocale>
 #include <QPageSize>
@@ -13,14 +15,13 @@
 
 #include <algorithm>
 
-namespace ReportPrinter
-{
+namespace ReportPrinter {
 QPageLayout defaultPageLayout()
 {
     QPageSize size = QPrinterInfo::defaultPrinter().defaultPageSize();
     if (!size.isValid())
         size = QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
-                                                                                             : QPageSize::A4);
+                                                                                            : QPageSize::A4);
     const QMarginsF margins(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres);
     return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
 }
@@ -30,9 +31,7 @@ bool paint(QPagedPaintDevice& device, const QString& report)
     QTextDocument document;
     // Laid out for the device itself, so that 10 points are 10 points on paper.
     document.documentLayout()->setPaintDevice(&device);
-    QFont font(QStringLiteral("Times New Roman"));
-    font.setPointSize(10);
-    document.setDefaultFont(font);
+    document.setDefaultFont(timesNewRoman(10));
     document.setDocumentMargin(0);
     document.setPlainText(report);
     // The device's size is its area inside the margins; a line never straddles two pages.

@@ -8,8 +8,7 @@ class QPagedPaintDevice;
 // The weapon report on paper and in PDF: the lines as the View & Save window
 // shows them, in Times New Roman 10, black, as many pages as they take.
 
-namespace ReportPrinter
-{
+namespace ReportPrinter {
 /// The margins every page keeps, in millimetres.
 inline constexpr double kMarginMillimetres = 20.0;
 

@@ -5,8 +5,7 @@
 
 #include <array>
 
-namespace
-{
+namespace {
 // The document's head, as the report view's empty document starts; the
 // paragraph format of its last line is what every line of the report takes.
 constexpr char kHeader[] =
@@ -44,9 +43,7 @@ void appendHexEscape(QByteArray& out, unsigned char byte)
 }
 } // namespace
 
-RtfWriter::RtfWriter(QIODevice* device) : m_device(device)
-{
-}
+RtfWriter::RtfWriter(QIODevice* device) : m_device(device) {}
 
 bool RtfWriter::writeDocument(const QString& text)
 {

@@ -1,7 +1,6 @@
 #include "weapon/WeaponContent.h"
 
-namespace WeaponContent
-{
+namespace WeaponContent {
 // Primary abilities give their radius in feet; extraordinary powers give ranges in
 // yards (the fly speed of entry 6 excepted), their uses per day and, where they last,
 // their duration per use. Every value a power grants is stated.

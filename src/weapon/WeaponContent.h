@@ -6,8 +6,7 @@
 // special purposes and special purpose powers. The tables that pick them are
 // in WeaponTables.
 
-namespace WeaponContent
-{
+namespace WeaponContent {
 /// Primary abilities, entries 1-10.
 extern const std::array<const char*, 10> kPrimaryAbilities;
 

@@ -3,10 +3,11 @@
 #include "weapon/PrintWindow.h"
 #include "weapon/WeaponWindow.h"
 
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 
 void registerWeaponForms(FormRegistry& registry)
 {
-    registry.add(QStringLiteral("frmWeapon"), [] { return new WeaponWindow; });
-    registry.add(QStringLiteral("frmPrint"), [] { return new PrintWindow; });
+    registry.add(FormNames::kWeapon, [] { return new WeaponWindow; });
+    registry.add(FormNames::kPrint, [] { return new PrintWindow; });
 }

@@ -5,10 +5,8 @@
 #include "app/Conversions.h"
 #include "app/Rolls.h"
 
-namespace WeaponGenerator
-{
-namespace
-{
+namespace WeaponGenerator {
+namespace {
 using WeaponTables::PrimaryKind;
 using WeaponTables::PrimaryRow;
 

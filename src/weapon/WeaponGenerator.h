@@ -6,11 +6,10 @@
 // works on a WeaponSheet, draws through the shared random source and writes
 // each roll as text before any table reads it back.
 
-namespace WeaponGenerator
-{
+namespace WeaponGenerator {
 /// Step 1: primary slots 1-6, power slots 1-4, their rolls and the special
 /// purpose fields back to their design texts. Power slots 5 and 6 are left
-/// to resetSlots, which the report window runs on its way out.
+/// to resetSlots, which runs once the report has been left.
 void resetForGeneration(WeaponSheet& sheet);
 
 /// Steps 1 to 11: reset, one reseed, intelligence, communication, alignment,
@@ -28,7 +27,7 @@ int runPasses(WeaponSheet& sheet);
 /// of "0" leaves its text as it was.
 void lookUpPurpose(WeaponSheet& sheet);
 
-/// The report window's Close: all twelve slots back to their placeholders and
+/// Once the report has been left: all twelve slots back to their placeholders and
 /// their rolls to "0". Nothing else is touched.
 void resetSlots(WeaponSheet& sheet);
 } // namespace WeaponGenerator

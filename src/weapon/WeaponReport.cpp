@@ -3,10 +3,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
-namespace WeaponReport
-{
-namespace
-{
+namespace WeaponReport {
+namespace {
 void emptyIfPlaceholder(WeaponSheet::Slots& group)
 {
     for (int k = 0; k < WeaponSheet::kSlots; ++k) {

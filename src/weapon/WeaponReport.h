@@ -6,8 +6,7 @@
 
 // The text report of a generated weapon and where it is saved by default.
 
-namespace WeaponReport
-{
+namespace WeaponReport {
 /// Empties, in the sheet itself, every power slot and then every primary slot
 /// that holds its placeholder, so that only filled slots reach the report.
 void emptyPlaceholders(WeaponSheet& sheet);

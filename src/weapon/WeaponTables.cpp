@@ -2,13 +2,10 @@
 
 #include "weapon/WeaponContent.h"
 
-namespace WeaponTables
-{
-namespace
-{
+namespace WeaponTables {
+namespace {
 // The content texts as QStrings, made once: the passes look them up many times.
-template <std::size_t N>
-std::array<QString, N> toStrings(const std::array<const char*, N>& texts)
+template <std::size_t N> std::array<QString, N> toStrings(const std::array<const char*, N>& texts)
 {
     std::array<QString, N> strings;
     for (std::size_t i = 0; i < N; ++i)

@@ -10,8 +10,7 @@
 // overwrites the result, so the last such row wins; a value that exceeds no
 // threshold leaves the field as it was.
 
-namespace WeaponTables
-{
+namespace WeaponTables {
 struct TextRow
 {
     double above;
@@ -19,8 +18,7 @@ struct TextRow
 };
 
 /// What a roll of primary slots 1-3 does.
-enum class PrimaryKind
-{
+enum class PrimaryKind {
     Entry,     // the slot shows an ability
     RollTwice, // the partner slot gets a roll, the slot a fresh roll of 1-91
     Power,     // the slot and its partner stay empty, the power slot of the same number gets a roll
@@ -179,8 +177,7 @@ inline constexpr std::array<EntryRow, 7> kPurposePower = {{
 }};
 
 /// The last row of `rows` whose threshold `value` exceeds, or nullptr.
-template <class Row>
-const Row* lastRowAbove(std::span<const Row> rows, double value)
+template <class Row> const Row* lastRowAbove(std::span<const Row> rows, double value)
 {
     const Row* hit = nullptr;
     for (const Row& row : rows)

@@ -5,16 +5,18 @@
 #include "weapon/WeaponReport.h"
 
 #include "app/AniPushButton.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace
-{
-constexpr WindowSpec kWindow{.name = "frmWeapon", .caption = "Intelligent Weapon Generator", .widthTwips = 10368,
-                             .heightTwips = 7608, .icon = ":/wyrmhold/icon-weapon.png", .fontPoints = 10.2};
+namespace {
+// clang-format off
+constexpr WindowSpec kWindow{.name = FormNames::kWeapon.data(), .caption = "Intelligent Weapon Generator",
+                             .widthTwips = 10368, .heightTwips = 7608, .icon = ":/wyrmhold/icon-weapon.png",
+                             .fontPoints = 10.2};
 
 constexpr ControlSpec kControls[] = {
     {.name = "Label7", .kind = ControlKind::Label, .caption = "Intelligent Weapon Generator",
@@ -30,40 +32,44 @@ constexpr ControlSpec kControls[] = {
     {.name = "cmdClose", .kind = ControlKind::AniButton, .caption = "C&lose", .box = {5280, 1560, 1092, 372}},
     {.name = "cmdView", .kind = ControlKind::CommandButton, .box = {7680, 2520, 972, 852}, .flags = Hidden},
 };
+// clang-format on
 } // namespace
 
 WeaponWindow::WeaponWindow(QWidget* parent) : FormWindow(kWindow, parent)
 {
     buildControls(this, kControls);
     chainTabOrder(this, {"txtName", "chkType", "chkPlus", "cmdGenerate", "cmdClose"});
+    m_name = control<QLineEdit>("txtName");
+    m_rollType = control<QCheckBox>("chkType");
+    m_rollPlus = control<QCheckBox>("chkPlus");
 
     connect(control<AniPushButton>("cmdGenerate"), &AniPushButton::clicked, this, &WeaponWindow::cmdGenerate_Click);
     connect(control<AniPushButton>("cmdClose"), &AniPushButton::clicked, this, &WeaponWindow::cmdClose_Click);
     connect(control<QPushButton>("cmdView"), &QPushButton::clicked, this, &WeaponWindow::cmdView_Click);
-    control<QLineEdit>("txtName")->setFocus();
+    m_name->setFocus();
 }
 
 void WeaponWindow::cmdGenerate_Click()
 {
-    WeaponGenerator::generate(m_sheet, control<QCheckBox>("chkType")->isChecked(),
-                              control<QCheckBox>("chkPlus")->isChecked());
+    WeaponGenerator::generate(m_sheet, m_rollType->isChecked(), m_rollPlus->isChecked());
     cmdView_Click();
 }
 
 void WeaponWindow::cmdView_Click()
 {
-    m_sheet.txtName = control<QLineEdit>("txtName")->text();
+    m_sheet.txtName = m_name->text();
     const QString report = WeaponReport::buildReport(m_sheet);
     FormRegistry& registry = FormRegistry::instance();
-    // Loading the report window first lets its load take the weapon's name for the path.
-    if (auto* print = registry.load<PrintWindow>(QStringLiteral("frmPrint")))
-        print->setReport(report);
-    registry.showModal(QStringLiteral("frmPrint"));
+    if (auto* print = registry.load<PrintWindow>(FormNames::kPrint))
+        print->setReport(report, m_sheet.txtName);
+    registry.showModal(FormNames::kPrint);
+    // However the report was left, the next weapon starts from empty slots.
+    WeaponGenerator::resetSlots(m_sheet);
 }
 
 void WeaponWindow::cmdClose_Click()
 {
-    FormRegistry::instance().unload(QStringLiteral("frmWeapon"));
+    unload();
 }
 
 void WeaponWindow::closeRequested()

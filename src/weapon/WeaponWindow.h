@@ -4,6 +4,9 @@
 
 #include "app/FormWindow.h"
 
+class QCheckBox;
+class QLineEdit;
+
 /// frmWeapon: generates an intelligent sword on each Generate click and shows
 /// its report in the View & Save window.
 class WeaponWindow : public FormWindow
@@ -13,8 +16,8 @@ class WeaponWindow : public FormWindow
 public:
     explicit WeaponWindow(QWidget* parent = nullptr);
 
-    /// The weapon of the last Generate click; the View & Save window's Close resets its slots.
-    WeaponSheet& sheet() { return m_sheet; }
+    /// The weapon of the last Generate click; its slots are reset once its report has been left.
+    const WeaponSheet& sheet() const { return m_sheet; }
 
     void cmdGenerate_Click();
     void cmdView_Click();
@@ -24,5 +27,8 @@ protected:
     void closeRequested() override;
 
 private:
+    QLineEdit* m_name = nullptr;
+    QCheckBox* m_rollType = nullptr;
+    QCheckBox* m_rollPlus = nullptr;
     WeaponSheet m_sheet;
 };

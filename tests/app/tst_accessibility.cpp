@@ -25,8 +25,7 @@
 
 #include <memory>
 
-namespace
-{
+namespace {
 const QString kMainMenu = QStringLiteral("(main menu)");
 
 struct Finding
@@ -63,9 +62,9 @@ QAccessible::Role expectedRole(const QWidget* widget)
 // Controls a user acts on or must be told about: these need a name.
 bool needsName(const QWidget* widget)
 {
-    if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget)
-        || qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget)
-        || qobject_cast<const QGroupBox*>(widget))
+    if (qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QComboBox*>(widget) ||
+        qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QTextEdit*>(widget) ||
+        qobject_cast<const QGroupBox*>(widget))
         return true;
     auto* label = qobject_cast<const QLabel*>(widget);
     return label && !label->pixmap().isNull();
@@ -484,7 +483,8 @@ void TestAccessibility::captionLabelsNameTheirValues()
         const auto relations = node->relations(QAccessible::Label);
         for (const auto& relation : relations)
             labelled = labelled || relation.first->object() == caption;
-        QVERIFY2(labelled, qPrintable(value->objectName() + QStringLiteral(" is not labelled by ") + caption->objectName()));
+        QVERIFY2(labelled,
+                 qPrintable(value->objectName() + QStringLiteral(" is not labelled by ") + caption->objectName()));
     }
     if (pairs == 0)
         QSKIP("no value label with a caption beside it in this window");

@@ -8,18 +8,15 @@
 #include <cmath>
 
 // How a conversion ended: a value, or one of the two failures.
-enum class Outcome
-{
+enum class Outcome {
     Value,
     TypeMismatch,
     Overflow,
 };
 Q_DECLARE_METATYPE(Outcome)
 
-namespace
-{
-template <class F>
-Outcome outcomeOf(F&& convert)
+namespace {
+template <class F> Outcome outcomeOf(F&& convert)
 {
     try {
         convert();
@@ -115,8 +112,8 @@ void TestConversions::parseReal_data()
     QTest::newRow("fullwidth digit") << QString::fromUtf8("\uFF17") << Outcome::TypeMismatch << 0.0;
     QTest::newRow("line break inside") << QStringLiteral("1\n2") << Outcome::TypeMismatch << 0.0;
     QTest::newRow("400 digits") << QStringLiteral("9").repeated(400) << Outcome::Overflow << 0.0;
-    QTest::newRow("400 digits after the point") << QStringLiteral("0.") + QStringLiteral("1").repeated(400)
-                                                << Outcome::Value << 0.1111111111111111;
+    QTest::newRow("400 digits after the point")
+        << QStringLiteral("0.") + QStringLiteral("1").repeated(400) << Outcome::Value << 0.1111111111111111;
     QTest::newRow("fraction too small for a real reads as zero")
         << QStringLiteral("0.") + QStringLiteral("0").repeated(400) + QStringLiteral("1") << Outcome::Value << 0.0;
 }

@@ -14,15 +14,16 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
-namespace
-{
+namespace {
 constexpr WindowSpec kSampleWindow{.name = "frmSample", .caption = "Sample", .widthTwips = 4488, .heightTwips = 4752};
 
+// clang-format off
 constexpr ControlSpec kSampleControls[] = {
     {.name = "Label7", .kind = ControlKind::Label, .caption = "Sample", .box = {0, 120, 4452, 852}, .points = 28.2,
      .align = TextAlign::Center, .flags = RedText},
@@ -41,6 +42,7 @@ constexpr ControlSpec kSampleControls[] = {
      .flags = BoxAtRight},
     {.name = "abRoll", .kind = ControlKind::AniButton, .caption = "&Roll", .box = {960, 4200, 1092, 372}},
 };
+// clang-format on
 
 // A window whose closing button hides it and counts how often it was asked to close.
 class SampleWindow : public FormWindow
@@ -86,6 +88,8 @@ private slots:
     void controlsFromTheirTable();
     void accessibleNamesAndBuddies();
     void tabOrder();
+    void unknownControlNameStopsTheBuild_data();
+    void unknownControlNameStopsTheBuild();
     void closingByPlatformMeansDoesWhatTheButtonDoes();
     void aniButtonClicksByKeyboard_data();
     void aniButtonClicksByKeyboard();
@@ -116,8 +120,8 @@ void TestFormWindow::cleanup()
 void TestFormWindow::sharedIconIsThePictureOfItsOwnPath_data()
 {
     QTest::addColumn<QString>("path");
-    QTest::newRow("die") << Artwork::dieIcon();
-    QTest::newRow("weapon") << Artwork::weaponIcon();
+    QTest::newRow("die") << QStringLiteral(":/wyrmhold/icon-die.png");
+    QTest::newRow("weapon") << QStringLiteral(":/wyrmhold/icon-weapon.png");
     QTest::newRow("sword") << Artwork::swordIcon();
 }
 
@@ -125,7 +129,8 @@ void TestFormWindow::sharedIconIsThePictureOfItsOwnPath()
 {
     QFETCH(QString, path);
     // Asked in turn for every path, the shared icons must not mix up their pictures.
-    for (const QString& other : {Artwork::dieIcon(), Artwork::weaponIcon(), Artwork::swordIcon()})
+    for (const QString& other : {QStringLiteral(":/wyrmhold/icon-die.png"),
+                                 QStringLiteral(":/wyrmhold/icon-weapon.png"), Artwork::swordIcon()})
         QVERIFY(!Artwork::icon(other).isNull());
     const QImage shared = Artwork::icon(path).pixmap(QSize(32, 32)).toImage();
     QVERIFY(!shared.isNull());
@@ -169,8 +174,8 @@ void TestFormWindow::windowFlags()
     QCOMPARE(tool.objectName(), QStringLiteral("frmSample"));
     QCOMPARE(tool.windowTitle(), QStringLiteral("Sample"));
 
-    FormWindow menu({.name = "frmMenu", .caption = "Menu", .widthTwips = 1440, .heightTwips = 1440,
-                     .style = WindowStyle::Menu});
+    FormWindow menu(
+        {.name = "frmMenu", .caption = "Menu", .widthTwips = 1440, .heightTwips = 1440, .style = WindowStyle::Menu});
     QVERIFY(menu.windowFlags().testFlag(Qt::WindowCloseButtonHint));
     QVERIFY(menu.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     QVERIFY(!menu.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
@@ -236,6 +241,45 @@ void TestFormWindow::tabOrder()
     SampleWindow window;
     QCOMPARE(WindowTest::tabOrder(window.control<QLineEdit>("txtNOD"), 3),
              QStringList({QStringLiteral("txtNOD"), QStringLiteral("abRoll"), QStringLiteral("txtNOS")}));
+}
+
+void TestFormWindow::unknownControlNameStopsTheBuild_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("frame of an option") << QStringLiteral("parent") << QStringLiteral("Frame2");
+    QTest::newRow("label's buddy") << QStringLiteral("buddy") << QStringLiteral("txtNmae");
+    QTest::newRow("tab order") << QStringLiteral("tab") << QStringLiteral("txtC");
+}
+
+void TestFormWindow::unknownControlNameStopsTheBuild()
+{
+#ifdef QT_NO_DEBUG
+    QSKIP("the builder checks the names in debug builds");
+#else
+    QFETCH(QString, fault);
+    QFETCH(QString, name);
+    const auto run = [](const QString& argument) {
+        QProcess child;
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        child.setProcessEnvironment(environment);
+        child.start(QStringLiteral(WYRMHOLD_BADNAME_CHILD), {argument});
+        if (!child.waitForFinished(60000))
+            child.kill();
+        return std::make_pair(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                              QString::fromLocal8Bit(child.readAll()));
+    };
+    // The same window with its names right builds.
+    const auto [rightBuilt, rightOutput] = run(QStringLiteral("none"));
+    QVERIFY2(rightBuilt, qPrintable(rightOutput));
+    const auto [built, output] = run(fault);
+    QVERIFY2(!built, qPrintable(output));
+    QVERIFY2(!output.contains(QStringLiteral("built")), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("\"%1\"").arg(name)), qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("frmBad")), qPrintable(output));
+#endif
 }
 
 void TestFormWindow::closingByPlatformMeansDoesWhatTheButtonDoes()

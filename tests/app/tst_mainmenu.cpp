@@ -10,8 +10,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace
-{
+namespace {
 QStringList g_unloaded;
 
 // Stands in for a tool window: records when it is discarded.
@@ -33,7 +32,7 @@ private:
     const char* m_name;
 };
 
-constexpr const char* kTools[] = {"frmDice",     "frmMorale", "frmMoraleRoll", "frmCritical",
+constexpr const char* kTools[] = {"frmDice",      "frmMorale", "frmMoraleRoll", "frmCritical",
                                   "frmSituation", "frmWeapon", "frmPrint"};
 
 struct Button
@@ -131,8 +130,8 @@ void TestMainMenu::designedControls()
     auto* button = m_menu->findChild<AniPushButton*>(name);
     QVERIFY(button);
     QCOMPARE(button->text(), caption);
-    QCOMPARE(button->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()),
-                                       twipsToPixels(twips.width()), twipsToPixels(twips.height())));
+    QCOMPARE(button->geometry(), QRect(twipsToPixels(twips.x()), twipsToPixels(twips.y()), twipsToPixels(twips.width()),
+                                       twipsToPixels(twips.height())));
     QCOMPARE(button->font().family(), QStringLiteral("Times New Roman"));
     QCOMPARE(button->font().pointSizeF(), 12.0);
     QVERIFY(button->isEnabled()); // every tool is registered here
@@ -234,9 +233,9 @@ void TestMainMenu::exitAnsweredYesUnloadsInOrder()
 
     QCOMPARE(ended.count(), 1);
     QVERIFY(!m_menu->isVisible());
-    QCOMPARE(g_unloaded, QStringList({QStringLiteral("frmDice"), QStringLiteral("frmMorale"),
-                                      QStringLiteral("frmMoraleRoll"), QStringLiteral("frmCritical"),
-                                      QStringLiteral("frmSituation"), QStringLiteral("frmWeapon")}));
+    QCOMPARE(g_unloaded,
+             QStringList({QStringLiteral("frmDice"), QStringLiteral("frmMorale"), QStringLiteral("frmMoraleRoll"),
+                          QStringLiteral("frmCritical"), QStringLiteral("frmSituation"), QStringLiteral("frmWeapon")}));
     QVERIFY(FormRegistry::instance().loadedNames().isEmpty());
 }
 
@@ -272,9 +271,9 @@ void TestMainMenu::preparingAfterFirstPaintLoadsAndShowsNothing()
     first.show();
     QVERIFY(QTest::qWaitForWindowExposed(&first));
     // Built, drawn and discarded one by one, the menu's windows first.
-    const QStringList prepared = {QStringLiteral("frmDice"),      QStringLiteral("frmCritical"),
+    const QStringList prepared = {QStringLiteral("frmDice"),       QStringLiteral("frmCritical"),
                                   QStringLiteral("frmMoraleRoll"), QStringLiteral("frmWeapon"),
-                                  QStringLiteral("frmMorale"),    QStringLiteral("frmSituation"),
+                                  QStringLiteral("frmMorale"),     QStringLiteral("frmSituation"),
                                   QStringLiteral("frmPrint")};
     QTRY_COMPARE(g_unloaded, prepared);
     QVERIFY(FormRegistry::instance().loadedNames().isEmpty());

@@ -24,8 +24,7 @@
 #include <malloc.h>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kHeapIsMeasurable = false; // the sanitizer's allocator bypasses mallinfo2
 #else
@@ -75,7 +74,10 @@ QStringList stateOf(const FormWindow* window)
         else if (auto* edit = qobject_cast<const QLineEdit*>(widget))
             line += QStringLiteral(" text=") + edit->text();
         else if (auto* combo = qobject_cast<const QComboBox*>(widget))
-            line += QStringLiteral(" text=%1 index=%2 items=%3").arg(combo->currentText()).arg(combo->currentIndex()).arg(combo->count());
+            line += QStringLiteral(" text=%1 index=%2 items=%3")
+                        .arg(combo->currentText())
+                        .arg(combo->currentIndex())
+                        .arg(combo->count());
         else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
             line += QStringLiteral(" text=%1 checked=%2").arg(button->text()).arg(button->isChecked());
         else if (auto* text = qobject_cast<const QTextEdit*>(widget))
@@ -134,7 +136,8 @@ void TestSoak::round(const QHash<QString, QStringList>& designed)
         if (state != it.value()) {
             for (qsizetype i = 0; i < qMin(state.size(), it.value().size()); ++i)
                 if (state[i] != it.value()[i])
-                    qWarning("%s: %s\n  designed: %s", qPrintable(it.key()), qPrintable(state[i]), qPrintable(it.value()[i]));
+                    qWarning("%s: %s\n  designed: %s", qPrintable(it.key()), qPrintable(state[i]),
+                             qPrintable(it.value()[i]));
             QFAIL(qPrintable(it.key() + QStringLiteral(" did not come back in its designed state")));
         }
         window->show();

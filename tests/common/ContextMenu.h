@@ -7,8 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace ContextMenu
-{
+namespace ContextMenu {
 /// What a right-click showed: the entries of the menu, separators left out,
 /// and whether each could be chosen.
 struct Shown
@@ -17,8 +16,7 @@ struct Shown
     QList<bool> enabled;
 };
 
-namespace Detail
-{
+namespace Detail {
 /// Catches the next menu as it comes up, notes its entries and the entry to
 /// choose, and closes it once its own loop runs.
 class MenuCatcher : public QObject

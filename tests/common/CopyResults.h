@@ -6,10 +6,8 @@
 #include <QWidget>
 
 // Copying a tool window's results as a user does, for the window tests.
-namespace CopyResults
-{
-enum class Way
-{
+namespace CopyResults {
+enum class Way {
     CtrlC,       // Ctrl+C where the focus is
     CtrlInsert,  // Ctrl+Insert where the focus is
     CopyKey,     // the keyboard's Copy key

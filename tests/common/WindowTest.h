@@ -12,11 +12,9 @@
 
 #include <functional>
 
-namespace WindowTest
-{
+namespace WindowTest {
 /// The ways a user closes a window.
-enum class CloseWay
-{
+enum class CloseWay {
     Button,        // a click on its closing button
     AccessKey,     // Alt and the closing button's access key
     Escape,        // the Escape key

@@ -1,5 +1,5 @@
-#include "critical/CriticalSummary.h"
 #include "critical/CriticalHit.h"
+#include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
 
@@ -17,8 +17,7 @@
 #include <set>
 #include <vector>
 
-namespace
-{
+namespace {
 constexpr std::array kWeapons = {WeaponType::Slashing, WeaponType::Piercing, WeaponType::Blunt};
 constexpr std::array kTargets = {TargetKind::Humanoid, TargetKind::Animal, TargetKind::Monster};
 
@@ -113,8 +112,7 @@ struct Severity
     auto operator<=>(const Severity&) const = default;
 };
 
-enum Outcome
-{
+enum Outcome {
     NoEffect,
     Penalty,
     TwoThirdsMove,
@@ -156,8 +154,8 @@ Severity severityOf(const QString& fullText)
         severity.outcome = Penalty;
     const std::array grades = {"minor", "major", "severe"};
     for (std::size_t i = 0; i < grades.size(); ++i)
-        if (text.contains(QLatin1String(grades[i]) + QStringLiteral(" bleeding"))
-            || text.contains(QLatin1String(grades[i]) + QStringLiteral(" internal bleeding")))
+        if (text.contains(QLatin1String(grades[i]) + QStringLiteral(" bleeding")) ||
+            text.contains(QLatin1String(grades[i]) + QStringLiteral(" internal bleeding")))
             severity.bleeding = int(i) + 1;
     const std::array stuns = {"stunned 1 round", "stunned 1d3 rounds", "stunned 1d4 rounds", "stunned 1d6 rounds"};
     for (std::size_t i = 0; i < stuns.size(); ++i)
@@ -528,9 +526,9 @@ void TestCriticalRules::wholeTable()
     // Entry 1 is exactly the lowest band of every table.
     QCOMPARE(int(cellsOf[1].size()), 45);
     for (const Cell& cell : cellsOf[1])
-        QVERIFY2(cell.name.endsWith(QStringLiteral("-LEG1")) || cell.name.endsWith(QStringLiteral("-TAIL1"))
-                     || cell.name.endsWith(QStringLiteral("-ABD1")) || cell.name.endsWith(QStringLiteral("-TOR1"))
-                     || cell.name.endsWith(QStringLiteral("-ARM1")) || cell.name.endsWith(QStringLiteral("-HEAD1")),
+        QVERIFY2(cell.name.endsWith(QStringLiteral("-LEG1")) || cell.name.endsWith(QStringLiteral("-TAIL1")) ||
+                     cell.name.endsWith(QStringLiteral("-ABD1")) || cell.name.endsWith(QStringLiteral("-TOR1")) ||
+                     cell.name.endsWith(QStringLiteral("-ARM1")) || cell.name.endsWith(QStringLiteral("-HEAD1")),
                  qPrintable(cell.name));
 
     // The top band: the severity-12 entry with triple damage dice, but for a few tables.
@@ -660,8 +658,7 @@ void TestCriticalRules::effectTextStyle()
         rest.remove(penalty).remove(lostAttacks);
         QVERIFY2(!rest.contains(QStringLiteral("attack")) && !rest.contains(QRegularExpression(QStringLiteral("-\\d"))),
                  where(QStringLiteral("penalty not in the form \"-N to attacks for D rounds\"")).constData());
-        QVERIFY2(!text.contains(flight),
-                 where(QStringLiteral("a grounded flier is \"fliers grounded\"")).constData());
+        QVERIFY2(!text.contains(flight), where(QStringLiteral("a grounded flier is \"fliers grounded\"")).constData());
         if (text.contains(snakeOrFish))
             QVERIFY2(text.contains(QStringLiteral("snakelike or fishlike creatures ")),
                      where(QStringLiteral("snakelike and fishlike creatures go by one name")).constData());
@@ -701,8 +698,8 @@ void TestCriticalRules::severityNeverEases()
         const QString text = LookUpEffect(weapon, target, location, low);
         const Severity severity = severityOf(text);
         QVERIFY2(severity >= previous, qPrintable(QStringLiteral("band %1 %2 is milder than the band below %3: %4")
-                                                     .arg(low)
-                                                     .arg(describe(severity), describe(previous), text)));
+                                                      .arg(low)
+                                                      .arg(describe(severity), describe(previous), text)));
         previous = severity;
         // Once a wing hit grounds fliers, higher bands keep them grounded.
         if (grounded && severity.outcome < ZeroHitPoints)

@@ -18,8 +18,7 @@
 #include <QRadioButton>
 #include <QTest>
 
-namespace
-{
+namespace {
 const QString kForm = QStringLiteral("frmCritical");
 
 FormWindow* openWindow()
@@ -145,8 +144,7 @@ void TestCriticalWindow::roll_data()
     QTest::newRow("piercing at animals' tail, equal size")
         << QStringList{QStringLiteral("optMM"), QStringLiteral("optPiercing"), QStringLiteral("optAnimal")} << 0.45f
         << 0.99f << QStringLiteral("5") << QStringLiteral("Tail (for snakes or fish, 1-5 tail is hit")
-        << QStringLiteral("8")
-        << effectText(63);
+        << QStringLiteral("8") << effectText(63);
     QTest::newRow("slashing at humanoids' abdomen, one size larger")
         << QStringList{QStringLiteral("optLM")} << 0.45f << 0.99999994f << QStringLiteral("5")
         << QStringLiteral("Abdomen") << QStringLiteral("12") << QStringLiteral("Abdomen destroyed, victim killed");

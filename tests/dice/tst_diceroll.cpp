@@ -11,8 +11,7 @@
 
 Q_DECLARE_METATYPE(DiceEntries)
 
-namespace
-{
+namespace {
 // The largest value the random source gives.
 constexpr float kTop = 1.0f - 1.0f / 16777216.0f;
 
@@ -103,9 +102,8 @@ void TestDiceRoll::rolls_data()
     QTest::newRow("3d6 spans 3..18 in one draw")
         << entries("3", "6") << twelveDraws({0.0f, kTop, drawForFloored(16, 3, 10), drawForFloored(16, 3, 11)})
         << twelveTexts({QStringLiteral("3"), QStringLiteral("18"), QStringLiteral("10"), QStringLiteral("11")});
-    QTest::newRow("2d6 +1 -0.5 per die runs 3..13")
-        << entries("2", "6", "1", "0.5") << twelveDraws({0.0f, kTop})
-        << twelveTexts({QStringLiteral("3"), QStringLiteral("13")});
+    QTest::newRow("2d6 +1 -0.5 per die runs 3..13") << entries("2", "6", "1", "0.5") << twelveDraws({0.0f, kTop})
+                                                    << twelveTexts({QStringLiteral("3"), QStringLiteral("13")});
     QTest::newRow("0.5 per die on 5 dice: bonus 2.5 ties to 2")
         << entries("5", "1", "0.5") << twelveDraws({0.5f}) << twelveTexts({QStringLiteral("7")});
     QTest::newRow("0.5 per die on 3 dice: bonus 1.5 ties to 2")
@@ -114,15 +112,14 @@ void TestDiceRoll::rolls_data()
         << entries("2.5", "1", "1", "3") << twelveDraws({0.5f}) << twelveTexts({QStringLiteral("-4")});
     QTest::newRow("0 dice: every result is 0, bonus included")
         << entries("0", "6", "5", "2") << twelveDraws({0.0f, kTop}) << twelveTexts({QStringLiteral("0")});
-    QTest::newRow("0 sides: every result is 1") << entries("1", "0") << twelveDraws({0.0f, kTop})
-                                                << twelveTexts({QStringLiteral("1")});
-    QTest::newRow("1 side: 1 + bonus - penalty") << entries("1", "1", "3", "1") << twelveDraws({0.0f, kTop})
-                                                 << twelveTexts({QStringLiteral("3")});
+    QTest::newRow("0 sides: every result is 1")
+        << entries("1", "0") << twelveDraws({0.0f, kTop}) << twelveTexts({QStringLiteral("1")});
+    QTest::newRow("1 side: 1 + bonus - penalty")
+        << entries("1", "1", "3", "1") << twelveDraws({0.0f, kTop}) << twelveTexts({QStringLiteral("3")});
     QTest::newRow("-3 dice of 4: -11..-4, -3 only on a zero draw")
         << entries("-3", "4") << twelveDraws({0.0f, 0.5f, kTop, 0.25f})
         << twelveTexts({QStringLiteral("-3"), QStringLiteral("-7"), QStringLiteral("-11"), QStringLiteral("-5")});
-    QTest::newRow("typed 3 sides") << entries("1", "3")
-                                   << twelveDraws({0.0f, drawForFloored(3, 1, 2), kTop})
+    QTest::newRow("typed 3 sides") << entries("1", "3") << twelveDraws({0.0f, drawForFloored(3, 1, 2), kTop})
                                    << twelveTexts({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
     QTest::newRow("blanks around the numbers") << entries(" 3 ", "\t6", " 1", "0 ") << twelveDraws({0.0f, kTop})
                                                << twelveTexts({QStringLiteral("6"), QStringLiteral("21")});
@@ -183,8 +180,8 @@ void TestDiceRoll::failures_data()
     QTest::newRow("sum: -1 x -32766 + 1 + 1") << entries("-1", "-32766") << 0.5f << overflow;
     QTest::newRow("bonus total 1000 x 33") << entries("1000", "1", "33") << 0.5f << overflow;
     QTest::newRow("penalty total 1000 x -33") << entries("1000", "1", "0", "-33") << 0.5f << overflow;
-    QTest::newRow("bonus beyond the double range") << entries("0", "1", QByteArray(400, '9').constData()) << 0.5f
-                                             << overflow;
+    QTest::newRow("bonus beyond the double range")
+        << entries("0", "1", QByteArray(400, '9').constData()) << 0.5f << overflow;
     QTest::newRow("bonus 32700: result 1 of 68 overflows")
         << entries("1", "100", "32700") << drawForFloored(100, 1, 68) << overflow;
     QTest::newRow("result 1 below -32768") << entries("1", "100", "-32767", "32767") << 0.5f << overflow;
@@ -217,8 +214,8 @@ void TestDiceRoll::hostileEntries_data()
 
     QTest::newRow("100000 nines") << QString(100000, QLatin1Char('9'));
     QTest::newRow("400 nines, negative") << QStringLiteral("-") + QString(400, QLatin1Char('9'));
-    QTest::newRow("5000 fraction zeros")
-        << QStringLiteral("0.") + QString(5000, QLatin1Char('0')) + QStringLiteral("1");
+    QTest::newRow("5000 fraction zeros") << QStringLiteral("0.") + QString(5000, QLatin1Char('0')) +
+                                                QStringLiteral("1");
     QTest::newRow("letters") << QStringLiteral("abc");
     QTest::newRow("trailing letter") << QStringLiteral("3d6");
     QTest::newRow("exponent") << QStringLiteral("1e3");
@@ -297,9 +294,10 @@ void TestDiceRoll::distribution()
     const double expected = kRolls * 12.0 / (highest - lowest + 1);
     for (int value = lowest; value <= highest; ++value) {
         // Several standard deviations wide, yet a sum of dice (ends 1/216 of 3d6) falls far outside.
-        QVERIFY2(counts[value] > 0.8 * expected && counts[value] < 1.2 * expected,
-                 qPrintable(QStringLiteral("%1 came %2 times, about %3 expected").arg(value).arg(counts[value])
-                                .arg(expected)));
+        QVERIFY2(
+            counts[value] > 0.8 * expected && counts[value] < 1.2 * expected,
+            qPrintable(
+                QStringLiteral("%1 came %2 times, about %3 expected").arg(value).arg(counts[value]).arg(expected)));
     }
 }
 
@@ -353,14 +351,12 @@ void TestDiceRoll::summary_data()
     QTest::addColumn<QString>("expected");
 
     const DiceEntries typed{QStringLiteral("2"), QStringLiteral("20"), QStringLiteral("0.5"), QStringLiteral("1"), {}};
-    QTest::newRow("one result")
-        << typed << QStringList{QStringLiteral("17")}
-        << QStringLiteral("Roll: 2d20, +0.5 to each die, -1 to each die\nResult 1: 17");
+    QTest::newRow("one result") << typed << QStringList{QStringLiteral("17")}
+                                << QStringLiteral("Roll: 2d20, +0.5 to each die, -1 to each die\nResult 1: 17");
     QTest::newRow("all twelve, in order")
-        << typed
-        << QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
-                       QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
-                       QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12.5")}
+        << typed << QStringList{QStringLiteral("1"), QStringLiteral("2"),  QStringLiteral("3"),  QStringLiteral("4"),
+                                QStringLiteral("5"), QStringLiteral("6"),  QStringLiteral("7"),  QStringLiteral("8"),
+                                QStringLiteral("9"), QStringLiteral("10"), QStringLiteral("11"), QStringLiteral("12.5")}
         << QStringLiteral("Roll: 2d20, +0.5 to each die, -1 to each die\nResult 1: 1\nResult 2: 2\nResult 3: 3\n"
                           "Result 4: 4\nResult 5: 5\nResult 6: 6\nResult 7: 7\nResult 8: 8\nResult 9: 9\n"
                           "Result 10: 10\nResult 11: 11\nResult 12: 12.5");

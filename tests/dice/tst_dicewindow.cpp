@@ -1,14 +1,14 @@
 #include "dice/DiceWindow.h"
 
+#include "CopyResults.h"
+#include "MessageBoxSpy.h"
+#include "ScriptedRandom.h"
+#include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/ControlSpec.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 #include "app/Palette.h"
-#include "MessageBoxSpy.h"
-#include "CopyResults.h"
-#include "ScriptedRandom.h"
-#include "WindowTest.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -19,12 +19,11 @@
 #include <QPointer>
 #include <QTest>
 
-namespace
-{
+namespace {
 const QStringList kResultNames = {
-    QStringLiteral("txtResult1"), QStringLiteral("txtResult2"),  QStringLiteral("txtResult3"),
-    QStringLiteral("txtResult4"), QStringLiteral("txtResult5"),  QStringLiteral("txtResult6"),
-    QStringLiteral("txtResult7"), QStringLiteral("txtResult8"),  QStringLiteral("txtResult9"),
+    QStringLiteral("txtResult1"),  QStringLiteral("txtResult2"),  QStringLiteral("txtResult3"),
+    QStringLiteral("txtResult4"),  QStringLiteral("txtResult5"),  QStringLiteral("txtResult6"),
+    QStringLiteral("txtResult7"),  QStringLiteral("txtResult8"),  QStringLiteral("txtResult9"),
     QStringLiteral("txtResult10"), QStringLiteral("txtResult11"), QStringLiteral("txtResult12")};
 
 // The four entries and the results as one picture of the window's state.
@@ -45,8 +44,8 @@ QDebug operator<<(QDebug debug, const Entries& entries)
 
 char* toString(const Entries& entries)
 {
-    return qstrdup(qPrintable(QStringLiteral("[%1, %2, %3, %4]")
-                                  .arg(entries.dice, entries.sides, entries.bonus, entries.penalty)));
+    return qstrdup(qPrintable(
+        QStringLiteral("[%1, %2, %3, %4]").arg(entries.dice, entries.sides, entries.bonus, entries.penalty)));
 }
 
 const Entries kDefaults{QStringLiteral("1"), QStringLiteral("4"), QStringLiteral("0"), QStringLiteral("0")};
@@ -56,8 +55,7 @@ DiceWindow* openDice()
     return FormRegistry::instance().load<DiceWindow>(QStringLiteral("frmDice"));
 }
 
-template <class T>
-T* child(QWidget* window, const QString& name)
+template <class T> T* child(QWidget* window, const QString& name)
 {
     auto* widget = window->findChild<T*>(name);
     if (!widget)
@@ -202,12 +200,24 @@ void TestDiceWindow::labels_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("buddy");
 
-    QTest::newRow("Label1") << "Label1" << "# Of dice" << "txtNOD";
-    QTest::newRow("Label2") << "Label2" << "Sides on Dice" << "txtNOS";
-    QTest::newRow("Label6") << "Label6" << "# Of results" << "cbRes";
-    QTest::newRow("Label4") << "Label4" << "+ To each die roll" << "txtPlus";
-    QTest::newRow("Label5") << "Label5" << "- To each die roll" << "txtMin";
-    QTest::newRow("Label3") << "Label3" << "Results" << "";
+    QTest::newRow("Label1") << "Label1"
+                            << "# Of dice"
+                            << "txtNOD";
+    QTest::newRow("Label2") << "Label2"
+                            << "Sides on Dice"
+                            << "txtNOS";
+    QTest::newRow("Label6") << "Label6"
+                            << "# Of results"
+                            << "cbRes";
+    QTest::newRow("Label4") << "Label4"
+                            << "+ To each die roll"
+                            << "txtPlus";
+    QTest::newRow("Label5") << "Label5"
+                            << "- To each die roll"
+                            << "txtMin";
+    QTest::newRow("Label3") << "Label3"
+                            << "Results"
+                            << "";
 }
 
 void TestDiceWindow::labels()
@@ -277,9 +287,11 @@ void TestDiceWindow::tabOrderAndFirstFocus()
     QVERIFY(QTest::qWaitForWindowActive(window));
     QCOMPARE(QApplication::focusWidget(), edit(window, "txtNOD"));
 
-    const QStringList expected = QString::fromUtf8(
-        "cbRes txtPlus txtMin abRoll apClose txtResult1 txtResult12 txtResult2 txtResult3 txtResult5 txtResult6 "
-        "txtResult4 txtResult7 txtResult9 txtResult10 txtResult8 txtResult11 txtNOS txtNOD").split(QLatin1Char(' '));
+    const QStringList expected =
+        QString::fromUtf8(
+            "cbRes txtPlus txtMin abRoll apClose txtResult1 txtResult12 txtResult2 txtResult3 txtResult5 txtResult6 "
+            "txtResult4 txtResult7 txtResult9 txtResult10 txtResult8 txtResult11 txtNOS txtNOD")
+            .split(QLatin1Char(' '));
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -365,8 +377,8 @@ void TestDiceWindow::failure_data()
     QTest::newRow("empty bonus") << Entries{QStringLiteral("1"), QStringLiteral("4"), QString(), QStringLiteral("0")};
     QTest::newRow("200d200") << Entries{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("0"),
                                         QStringLiteral("0")};
-    QTest::newRow("result 1 above 32767") << Entries{QStringLiteral("1"), QStringLiteral("100"),
-                                                     QStringLiteral("32700"), QStringLiteral("0")};
+    QTest::newRow("result 1 above 32767")
+        << Entries{QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("32700"), QStringLiteral("0")};
 }
 
 void TestDiceWindow::failure()
@@ -505,8 +517,8 @@ void TestDiceWindow::hostileEntries()
     QFETCH(bool, paste);
 
     DiceWindow* window = openDice();
-    QLineEdit* target = box == QLatin1String("txtNOS") ? combo(window, "txtNOS")->lineEdit()
-                                                       : child<QLineEdit>(window, box);
+    QLineEdit* target =
+        box == QLatin1String("txtNOS") ? combo(window, "txtNOS")->lineEdit() : child<QLineEdit>(window, box);
     target->clear();
     if (paste) {
         QGuiApplication::clipboard()->setText(text);
@@ -532,9 +544,7 @@ void TestDiceWindow::hostileEntries()
     }
 }
 
-
-namespace
-{
+namespace {
 DiceWindow* shownDice()
 {
     DiceWindow* window = openDice();
@@ -565,11 +575,10 @@ void TestDiceWindow::copyResults()
 
     CopyResults::copyBy(window, way);
 
-    QCOMPARE(QGuiApplication::clipboard()->text(),
-             QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die\n"
-                            "Result 1: 6\n"
-                            "Result 2: 14\n"
-                            "Result 3: 21"));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die\n"
+                                                                  "Result 1: 6\n"
+                                                                  "Result 2: 14\n"
+                                                                  "Result 3: 21"));
 }
 
 void TestDiceWindow::nothingToCopyBeforeTheFirstRoll()
@@ -609,8 +618,8 @@ void TestDiceWindow::copyInATextBoxCopiesItsSelection()
     ScriptedRandom random;
     random.setFallback(0.0f);
     clickRoll(window);
-    QLineEdit* target = box == QLatin1String("txtNOS") ? combo(window, "txtNOS")->lineEdit()
-                                                       : child<QLineEdit>(window, box);
+    QLineEdit* target =
+        box == QLatin1String("txtNOS") ? combo(window, "txtNOS")->lineEdit() : child<QLineEdit>(window, box);
     QWidget* focus = box == QLatin1String("txtNOS") ? static_cast<QWidget*>(combo(window, "txtNOS")) : target;
     focus->setFocus();
     target->selectAll();

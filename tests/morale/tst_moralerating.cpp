@@ -209,8 +209,7 @@ void TestMoraleRating::closingWithRatingThatIsNoNumber_data()
         << CloseWay::WindowManager << "x" << textList("Must be an Integer") << "10";
     QTest::newRow("Ok with a rating") << CloseWay::Button << "7" << QStringList{} << "7";
     QTest::newRow("Ok with a fraction keeps it") << CloseWay::Button << "12.5" << QStringList{} << "12.5";
-    QTest::newRow("Escape with a rating") << CloseWay::Escape
-                                          << "12.5" << QStringList{} << "12.5";
+    QTest::newRow("Escape with a rating") << CloseWay::Escape << "12.5" << QStringList{} << "12.5";
 }
 
 void TestMoraleRating::closingWithRatingThatIsNoNumber()

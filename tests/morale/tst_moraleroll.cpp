@@ -1,5 +1,5 @@
-#include "MessageBoxSpy.h"
 #include "CopyResults.h"
+#include "MessageBoxSpy.h"
 #include "ScriptedRandom.h"
 #include "TextLiterals.h"
 #include "WindowTest.h"
@@ -95,7 +95,8 @@ void TestMoraleRoll::designedCaptionsAndTabOrder()
     QCOMPARE(roll->control<CaptionLabel>("Label4")->buddy(), succeeded);
 
     // Screen order differs: the roll comes second when tabbing.
-    QCOMPARE(WindowTest::tabOrder(roll->control<QWidget>("abMorale"), 5), textList("abMorale|abRoll|abSituation|abClose|abMorale"));
+    QCOMPARE(WindowTest::tabOrder(roll->control<QWidget>("abMorale"), 5),
+             textList("abMorale|abRoll|abSituation|abClose|abMorale"));
 }
 
 void TestMoraleRoll::rollWithInitialEntries_data()

@@ -2,9 +2,11 @@
 #include "ScriptedRandom.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleRatings.h"
+#include "morale/MoraleState.h"
 #include "morale/SituationModifiers.h"
 
 #include <QLocale>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <set>
@@ -33,6 +35,7 @@ private slots:
     void modifierSheetAddsUp();
     void adjustTotal_data();
     void adjustTotal();
+    void stateStartsFromTheDesignAndSignalsOnlyChanges();
     void inGerman();
 };
 
@@ -233,25 +236,54 @@ void TestMoraleRules::modifierSheetAddsUp()
 
 void TestMoraleRules::adjustTotal_data()
 {
-    QTest::addColumn<QString>("total");
+    QTest::addColumn<int>("total");
     QTest::addColumn<int>("modifier");
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("result");
-    QTest::newRow("bonus ticked from 0") << "0" << 1 << true << "1";
-    QTest::newRow("penalty ticked from 0") << "0" << -8 << true << "-8";
-    QTest::newRow("penalty cleared from -14") << "-14" << -6 << false << "-8";
-    QTest::newRow("last penalty cleared") << "-8" << -8 << false << "0";
-    QTest::newRow("penalty crosses zero") << "5" << -6 << true << "-1";
-    QTest::newRow("bonus cleared below zero") << "-2" << 4 << false << "-6";
+    QTest::newRow("bonus ticked from 0") << 0 << 1 << true << "1";
+    QTest::newRow("penalty ticked from 0") << 0 << -8 << true << "-8";
+    QTest::newRow("penalty cleared from -14") << -14 << -6 << false << "-8";
+    QTest::newRow("last penalty cleared") << -8 << -8 << false << "0";
+    QTest::newRow("penalty crosses zero") << 5 << -6 << true << "-1";
+    QTest::newRow("bonus cleared below zero") << -2 << 4 << false << "-6";
 }
 
 void TestMoraleRules::adjustTotal()
 {
-    QFETCH(QString, total);
+    QFETCH(int, total);
     QFETCH(int, modifier);
     QFETCH(bool, ticked);
     QFETCH(QString, result);
-    QCOMPARE(::adjustTotal(total, modifier, ticked), result);
+    MoraleState state;
+    state.setTotal(total);
+    QSignalSpy changed(&state, &MoraleState::totalChanged);
+    state.adjust(modifier, ticked);
+    QCOMPARE(state.totalText(), result);
+    QCOMPARE(state.total(), result.toInt());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).toString(), result);
+}
+
+void TestMoraleRules::stateStartsFromTheDesignAndSignalsOnlyChanges()
+{
+    MoraleState state;
+    QCOMPARE(state.rating(), QString::fromUtf8(kInitialRating));
+    QCOMPARE(state.totalText(), QString::fromUtf8(kInitialTotal));
+    QSignalSpy rating(&state, &MoraleState::ratingChanged);
+    QSignalSpy total(&state, &MoraleState::totalChanged);
+    state.setRating(QString::fromUtf8(kInitialRating));
+    state.setTotal(0);
+    QCOMPARE(rating.count(), 0);
+    QCOMPARE(total.count(), 0);
+    // Typed text is kept as typed, not as the number it reads as.
+    state.setRating(QStringLiteral("12.50"));
+    QCOMPARE(state.rating(), QStringLiteral("12.50"));
+    QCOMPARE(rating.count(), 1);
+    // A tick and its clearing: two changes, back where it was.
+    state.adjust(4, true);
+    state.adjust(4, false);
+    QCOMPARE(total.count(), 2);
+    QCOMPARE(state.totalText(), QStringLiteral("0"));
 }
 
 void TestMoraleRules::inGerman()

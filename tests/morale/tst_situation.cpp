@@ -11,8 +11,7 @@
 #include <QLocale>
 #include <QTest>
 
-namespace
-{
+namespace {
 const QStringList kPositive = textList("s2|s5|s6|s11|s12|s13|s14|s15|s19|s23|s25");
 const QStringList kNegative = textList("s1|s3|s4|s7|s8|s9|s10|s16|s17|s18|s20|s21|s22|s24");
 
@@ -93,7 +92,7 @@ void TestSituation::tickedBoxesAddUp_data()
     QTest::newRow("all negative") << kNegative << textList("-6|-10|-11|-13|-15|-17|-18|-19|-20|-24|-28|-30|-34|-42");
     QTest::newRow("all twenty-five") << kPositive + kNegative
                                      << textList("1|5|6|7|9|12|15|16|18|20|22|16|12|"
-                                             "11|9|7|5|4|3|2|-2|-6|-8|-12|-20");
+                                                 "11|9|7|5|4|3|2|-2|-6|-8|-12|-20");
 }
 
 void TestSituation::tickedBoxesAddUp()

@@ -1,8 +1,8 @@
 #include "Shots.h"
 
+#include "ScriptedRandom.h"
 #include "app/FormRegistry.h"
 #include "critical/CriticalWindow.h"
-#include "ScriptedRandom.h"
 
 #include <QCoreApplication>
 #include <QRadioButton>

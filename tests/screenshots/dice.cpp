@@ -1,8 +1,8 @@
 #include "Shots.h"
 
+#include "ScriptedRandom.h"
 #include "app/FormRegistry.h"
 #include "app/FormWindow.h"
-#include "ScriptedRandom.h"
 
 #include <QAbstractButton>
 #include <QComboBox>

@@ -3,10 +3,10 @@
 #include "weapon/PrintWindow.h"
 #include "weapon/WeaponWindow.h"
 
-#include "app/AniPushButton.h"
-#include "app/FormRegistry.h"
 #include "ScriptedRandom.h"
 #include "WindowTest.h"
+#include "app/AniPushButton.h"
+#include "app/FormRegistry.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,8 +14,8 @@
 void shootWeapon(const QDir& dir)
 {
     // Intelligence 17 with three abilities, two powers and a special purpose.
-    ScriptedRandom random(d100({98, 40, 80, 93, 99, 40, 50}) + QList<float>{drawForFloored(91, 1, 70)}
-                          + d100({100, 42}) + QList<float>{0.3f, 0.45f} + d100({40}) + QList<float>{0.6f});
+    ScriptedRandom random(d100({98, 40, 80, 93, 99, 40, 50}) + QList<float>{drawForFloored(91, 1, 70)} +
+                          d100({100, 42}) + QList<float>{0.3f, 0.45f} + d100({40}) + QList<float>{0.6f});
 
     // The report window's path starts in the desktop folder of this home, so
     // the picture does not depend on who renders it.

@@ -2,13 +2,13 @@
 #include "weapon/ReportPrinter.h"
 #include "weapon/WeaponReport.h"
 
-#include "app/FormRegistry.h"
-#include "app/Forms.h"
 #include "ContextMenu.h"
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
 #include "TextLiterals.h"
 #include "WindowTest.h"
+#include "app/FormRegistry.h"
+#include "app/Forms.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,8 +25,7 @@
 #include <optional>
 #include <sys/resource.h>
 
-namespace
-{
+namespace {
 // A report as the generator builds it, under `name`.
 QString reportFor(const QString& name)
 {
@@ -49,10 +48,8 @@ QString reportFor(const QString& name)
 // The View & Save window for a weapon named `name`, showing `report`.
 PrintWindow* openReport(const QString& name, const QString& report)
 {
-    FormRegistry& registry = FormRegistry::instance();
-    registry.load("frmWeapon"_q)->findChild<QLineEdit*>("txtName"_q)->setText(name);
-    auto* print = registry.load<PrintWindow>("frmPrint"_q);
-    print->setReport(report);
+    auto* print = FormRegistry::instance().load<PrintWindow>("frmPrint"_q);
+    print->setReport(report, name);
     print->show();
     print->activateWindow();
     if (!QTest::qWaitForWindowActive(print))
@@ -144,6 +141,8 @@ private slots:
     void initTestCase();
     void cleanup();
 
+    void givenReportAndNameLoadsNoOtherWindow_data();
+    void givenReportAndNameLoadsNoOtherWindow();
     void exportHoldsEveryLine_data();
     void exportHoldsEveryLine();
     void exportIsSerifTenPointsInsideTheMargins();
@@ -183,6 +182,26 @@ void TestReportPrint::exportHoldsEveryLine_data()
     QTest::newRow("plain name") << "Frostfang"_q;
     QTest::newRow("accents and braces") << "Élan {Sœur}"_q;
     QTest::newRow("no name") << QString();
+}
+
+void TestReportPrint::givenReportAndNameLoadsNoOtherWindow_data()
+{
+    exportHoldsEveryLine_data();
+}
+
+void TestReportPrint::givenReportAndNameLoadsNoOtherWindow()
+{
+    QFETCH(QString, name);
+    const QString report = reportFor(name);
+    FormRegistry& registry = FormRegistry::instance();
+    auto* print = registry.load<PrintWindow>("frmPrint"_q);
+    QVERIFY(print);
+    QCOMPARE(print->findChild<QLineEdit*>("txtDir"_q)->text(), WeaponReport::defaultPath(QString()));
+    print->setReport(report, name);
+    QCOMPARE(print->report(), report);
+    QCOMPARE(print->findChild<QTextEdit*>("lblPrint"_q)->toPlainText(), report);
+    QCOMPARE(print->findChild<QLineEdit*>("txtDir"_q)->text(), WeaponReport::defaultPath(name));
+    QCOMPARE(registry.loadedNames(), QStringList{"frmPrint"_q});
 }
 
 void TestReportPrint::exportHoldsEveryLine()

@@ -1,12 +1,12 @@
 #include "weapon/RtfWriter.h"
 
+#include "TextLiterals.h"
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "TextLiterals.h"
 
 #include <QTest>
 #include <QUrl>
@@ -14,8 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 
-namespace
-{
+namespace {
 QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -33,8 +32,8 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 const QString kMarkupName = "Name:  {\\b Ca\\par fé} Жар € “x” 中 😀"_q;
 
 // A report as the generator builds it, with a name that is everything but plain text.
-const QString kReport = kMarkupName
-                      + "\nType of Weapon:  Long Sword\nEnchantment:  +3\n\nIntelligence:  17\n"
+const QString kReport = kMarkupName +
+                        "\nType of Weapon:  Long Sword\nEnchantment:  +3\n\nIntelligence:  17\n"
                         "Communication Speech and Telepathy\nAlignment Neutral Good\n# of languages:  2\n\n"
                         "PRIMARY ABILITIES:\nDetect magic in a 10-foot radius\n\nEXTRODINARY POWERS:\n"
                         "Heal - 1 time/day\nPlayer may chose one ability\n\nSPECIAL PURPOSE:\n\n"_q;
@@ -87,7 +86,8 @@ void TestRtfWriter::documentMatchesGoldenFile_data()
     QTest::newRow("empty text is the empty document") << QString() << "empty.rtf";
     QTest::newRow("one paragraph per line") << "Name:  Brand\nType of Weapon:  Long Sword\n\nSPECIAL PURPOSE:\n"
                                             << "report.rtf";
-    QTest::newRow("markup, accents and other scripts") << kMarkupName + "\n\\{}"_q << "escaped.rtf";
+    QTest::newRow("markup, accents and other scripts") << kMarkupName + "\n\\{}"_q
+                                                       << "escaped.rtf";
 }
 
 void TestRtfWriter::documentMatchesGoldenFile()
@@ -237,8 +237,9 @@ void TestRtfWriter::wordProcessorReadsBackTheReport()
 
     QProcess process;
     process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(soffice, {"-env:UserInstallation="_q + QUrl::fromLocalFile(dir.filePath("profile"_q)).toString(), "--headless"_q,
-                            "--convert-to"_q, "txt:Text (encoded):UTF8"_q, "--outdir"_q, dir.path(), path});
+    process.start(soffice,
+                  {"-env:UserInstallation="_q + QUrl::fromLocalFile(dir.filePath("profile"_q)).toString(),
+                   "--headless"_q, "--convert-to"_q, "txt:Text (encoded):UTF8"_q, "--outdir"_q, dir.path(), path});
     QVERIFY(process.waitForFinished(180000));
     QVERIFY2(process.exitCode() == 0, process.readAll().constData());
 

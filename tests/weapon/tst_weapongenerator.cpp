@@ -4,18 +4,17 @@
 #include "weapon/WeaponSheet.h"
 #include "weapon/WeaponTables.h"
 
-#include "app/Conversions.h"
 #include "LocaleChild.h"
 #include "ScriptedRandom.h"
+#include "app/Conversions.h"
 
+#include "TextLiterals.h"
 #include <QLocale>
 #include <QSet>
-#include "TextLiterals.h"
 
 #include <QTest>
 
-namespace
-{
+namespace {
 float fresh91(int roll)
 {
     return drawForFloored(91, 1, roll);
@@ -169,16 +168,15 @@ void TestWeaponGenerator::passes_data()
         << rollTexts({"50", "99", "0", "0", "0", "0"}) << 2;
 
     QTest::newRow("choice in slots 1 and 4 stand together")
-        << 13 << d100({99, 12, 23, 95, 98, 99})
-        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
+        << 13 << d100({99, 12, 23, 95, 98, 99}) << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
         << rollTexts({"99", "12", "23", "0", "0", "0"})
         << QStringList{kChoosesPower, "2"_q, "3"_q, kChoosesAbility, "5"_q, "6"_q}
         << rollTexts({"98", "0", "0", "99", "0", "0"}) << 1;
 
     QTest::newRow("intelligence 12: duplicate in slots cleared later still forces a pass")
         << 12 << d100({1, 12, 12}) + d100({1, 99, 12, 50}) << QStringList{ability(1), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "99", "12", "0", "0", "0"}) << kEmptyPowers
-        << rollTexts({"0", "50", "0", "0", "0", "0"}) << 2;
+        << rollTexts({"1", "99", "12", "0", "0", "0"}) << kEmptyPowers << rollTexts({"0", "50", "0", "0", "0", "0"})
+        << 2;
 
     QTest::newRow("intelligence 12 keeps primary slots 1 and 4")
         << 12 << d100({93, 12, 23, 40}) + QList<float>{fresh91(1)}
@@ -187,8 +185,8 @@ void TestWeaponGenerator::passes_data()
 
     QTest::newRow("intelligence 12 clears power slots 2 and 5 after the passes")
         << 12 << d100({1, 99, 12, 95, 50, 10}) << QStringList{ability(1), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "99", "12", "0", "0", "0"}) << kEmptyPowers
-        << rollTexts({"0", "50", "0", "0", "10", "0"}) << 1;
+        << rollTexts({"1", "99", "12", "0", "0", "0"}) << kEmptyPowers << rollTexts({"0", "50", "0", "0", "10", "0"})
+        << 1;
 
     QTest::newRow("intelligence 12 keeps power slots 1 and 4")
         << 12 << d100({99, 12, 23, 95, 50, 10}) << QStringList{"1"_q, "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
@@ -245,16 +243,22 @@ void TestWeaponGenerator::rollAgain_data()
     // After the primary rolls 99, 12, 23: power slot 1's roll, then the redraws (slot 1, slot 4).
     QTest::newRow("95 is drawn again and slot 4 rolled") << QList<int>{95, 50, 10} << "50"
                                                          << "10" << power(8) << power(2);
-    QTest::newRow("95 then 96 then 95 stays") << QList<int>{95, 96, 10, 95, 20} << "95" << "20" << power(14)
-                                              << power(3);
-    QTest::newRow("96 turned into 95 stays") << QList<int>{96, 95, 10} << "95" << "10" << power(14) << power(2);
-    QTest::newRow("97 turned into 96 stays") << QList<int>{97, 96, 10} << "96" << "10" << power(14) << power(2);
-    QTest::newRow("95 turned into 97 is drawn once more") << QList<int>{95, 97, 10, 50, 20} << "50" << "20" << power(8)
-                                                          << power(3);
-    QTest::newRow("95 turned into 95 stays") << QList<int>{95, 95, 10} << "95" << "10" << power(14) << power(2);
-    QTest::newRow("95 in slot 4 is entry 14") << QList<int>{95, 50, 95} << "50" << "95" << power(8) << power(14);
-    QTest::newRow("97 in slot 4 is entry 14") << QList<int>{96, 50, 97} << "50" << "97" << power(8) << power(14);
-    QTest::newRow("94 is entry 14 with no redraw") << QList<int>{94} << "94" << "0" << power(14) << "4";
+    QTest::newRow("95 then 96 then 95 stays") << QList<int>{95, 96, 10, 95, 20} << "95"
+                                              << "20" << power(14) << power(3);
+    QTest::newRow("96 turned into 95 stays") << QList<int>{96, 95, 10} << "95"
+                                             << "10" << power(14) << power(2);
+    QTest::newRow("97 turned into 96 stays") << QList<int>{97, 96, 10} << "96"
+                                             << "10" << power(14) << power(2);
+    QTest::newRow("95 turned into 97 is drawn once more") << QList<int>{95, 97, 10, 50, 20} << "50"
+                                                          << "20" << power(8) << power(3);
+    QTest::newRow("95 turned into 95 stays") << QList<int>{95, 95, 10} << "95"
+                                             << "10" << power(14) << power(2);
+    QTest::newRow("95 in slot 4 is entry 14") << QList<int>{95, 50, 95} << "50"
+                                              << "95" << power(8) << power(14);
+    QTest::newRow("97 in slot 4 is entry 14") << QList<int>{96, 50, 97} << "50"
+                                              << "97" << power(8) << power(14);
+    QTest::newRow("94 is entry 14 with no redraw") << QList<int>{94} << "94"
+                                                   << "0" << power(14) << "4";
 }
 
 void TestWeaponGenerator::rollAgain()
@@ -286,25 +290,42 @@ void TestWeaponGenerator::specialPurpose_data()
     QTest::addColumn<QString>("purpose");
     QTest::addColumn<QString>("purposePower");
 
-    QTest::newRow("no 100, no purpose") << 13 << d100({99, 12, 23, 50}) << "0" << "0" << "" << "";
+    QTest::newRow("no 100, no purpose") << 13 << d100({99, 12, 23, 50}) << "0"
+                                        << "0"
+                                        << ""
+                                        << "";
     QTest::newRow("100 draws purpose, then its power")
-        << 13 << d100({99, 12, 23, 100}) + QList<float>{0.25f, 0.5f} << "26" << "51" << "Defeat fighters"
+        << 13 << d100({99, 12, 23, 100}) + QList<float>{0.25f, 0.5f} << "26"
+        << "51"
+        << "Defeat fighters"
         << "Paralysis for 1d4 rounds";
     QTest::newRow("two 100s in one pass: the later draw stands")
-        << 13 << d100({99, 12, 23, 95, 100, 100}) + QList<float>{0.25f, 0.5f, 0.75f, 0.125f} << "76" << "13.5"
-        << "Defeat nonhuman monsters" << "Confusion for 2d6 rounds";
+        << 13 << d100({99, 12, 23, 95, 100, 100}) + QList<float>{0.25f, 0.5f, 0.75f, 0.125f} << "76"
+        << "13.5"
+        << "Defeat nonhuman monsters"
+        << "Confusion for 2d6 rounds";
     QTest::newRow("a 100 of a thrown-away pass still gives a purpose")
-        << 13 << d100({99, 99, 1, 100, 98}) + QList<float>{0.25f, 0.5f} + d100({99, 12, 23, 50}) << "26" << "51"
-        << "Defeat fighters" << "Paralysis for 1d4 rounds";
+        << 13 << d100({99, 99, 1, 100, 98}) + QList<float>{0.25f, 0.5f} + d100({99, 12, 23, 50}) << "26"
+        << "51"
+        << "Defeat fighters"
+        << "Paralysis for 1d4 rounds";
     QTest::newRow("a 100 met again in the next pass draws again")
-        << 13 << d100({99, 99, 1, 100, 98}) + QList<float>{0.25f, 0.5f} + d100({1, 12, 23})
-               + QList<float>{0.0f, 0.0f} + d100({99, 12, 23, 50})
-        << "1" << "1" << "Defeat/slay diametrically opposed alignment" << "Blindness for 2d6 rounds";
+        << 13
+        << d100({99, 99, 1, 100, 98}) + QList<float>{0.25f, 0.5f} + d100({1, 12, 23}) + QList<float>{0.0f, 0.0f} +
+               d100({99, 12, 23, 50})
+        << "1"
+        << "1"
+        << "Defeat/slay diametrically opposed alignment"
+        << "Blindness for 2d6 rounds";
     QTest::newRow("intelligence 12 keeps the purpose of a cleared slot")
-        << 12 << d100({1, 99, 12, 100}) + QList<float>{0.25f, 0.5f} << "26" << "51" << "Defeat fighters"
+        << 12 << d100({1, 99, 12, 100}) + QList<float>{0.25f, 0.5f} << "26"
+        << "51"
+        << "Defeat fighters"
         << "Paralysis for 1d4 rounds";
     QTest::newRow("the largest draw reads 101")
-        << 13 << d100({99, 12, 23, 100}) + QList<float>{1.0f - 1.0f / 16777216.0f, 0.0f} << "101" << "1" << "Other"
+        << 13 << d100({99, 12, 23, 100}) + QList<float>{1.0f - 1.0f / 16777216.0f, 0.0f} << "101"
+        << "1"
+        << "Other"
         << "Blindness for 2d6 rounds";
 }
 
@@ -357,10 +378,14 @@ void TestWeaponGenerator::generateFillsTheSheetInOrder_data()
     QTest::addColumn<bool>("rollPlus");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("plus");
-    QTest::newRow("both boxes ticked") << true << true << "Long Sword" << "+2";
-    QTest::newRow("type only") << true << false << "Long Sword" << "";
-    QTest::newRow("enchantment only") << false << true << "" << "+2";
-    QTest::newRow("both unticked") << false << false << "" << "";
+    QTest::newRow("both boxes ticked") << true << true << "Long Sword"
+                                       << "+2";
+    QTest::newRow("type only") << true << false << "Long Sword"
+                               << "";
+    QTest::newRow("enchantment only") << false << true << ""
+                                      << "+2";
+    QTest::newRow("both unticked") << false << false << ""
+                                   << "";
 }
 
 void TestWeaponGenerator::generateFillsTheSheetInOrder()

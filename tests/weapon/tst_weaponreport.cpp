@@ -1,15 +1,14 @@
 #include "weapon/WeaponReport.h"
 #include "weapon/WeaponSheet.h"
 
+#include "TextLiterals.h"
 #include <QDir>
 #include <QLocale>
 #include <QTemporaryDir>
-#include "TextLiterals.h"
 
 #include <QTest>
 
-namespace
-{
+namespace {
 WeaponSheet::Slots group(const QStringList& texts)
 {
     WeaponSheet::Slots slots6;
@@ -51,34 +50,46 @@ void TestWeaponReport::report_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("slots 1 and 4 only")
-        << "Brand" << "Long Sword" << "+2" << QStringList{"Ability A"_q, "2"_q, "3"_q, "Ability D"_q, "5"_q, "6"_q}
+        << "Brand"
+        << "Long Sword"
+        << "+2" << QStringList{"Ability A"_q, "2"_q, "3"_q, "Ability D"_q, "5"_q, "6"_q}
         << QStringList{"Power A"_q, "2"_q, "3"_q, "Power D"_q, "5"_q, "6"_q} << "Defeat fighters"
         << "Fear for 1d4 rounds"
-        << "Name:  Brand\nType of Weapon:  Long Sword\nEnchantment:  +2"_q + kMiddle
-               + "Ability A\nAbility D\n\nEXTRODINARY POWERS:\nPower A\nPower D\n\nSPECIAL PURPOSE:\n"
-                 "Defeat fighters\nFear for 1d4 rounds"_q;
+        << "Name:  Brand\nType of Weapon:  Long Sword\nEnchantment:  +2"_q + kMiddle +
+               "Ability A\nAbility D\n\nEXTRODINARY POWERS:\nPower A\nPower D\n\nSPECIAL PURPOSE:\n"
+               "Defeat fighters\nFear for 1d4 rounds"_q;
 
     QTest::newRow("no powers, no special purpose")
-        << "Brand" << "Scimitar" << "-1" << QStringList{"Ability A"_q, "Ability B"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << kPlaceholders << "" << ""
-        << "Name:  Brand\nType of Weapon:  Scimitar\nEnchantment:  -1"_q + kMiddle
-               + "Ability A\nAbility B\n\nEXTRODINARY POWERS:\n\nSPECIAL PURPOSE:\n\n"_q;
+        << "Brand"
+        << "Scimitar"
+        << "-1" << QStringList{"Ability A"_q, "Ability B"_q, "3"_q, "4"_q, "5"_q, "6"_q} << kPlaceholders << ""
+        << ""
+        << "Name:  Brand\nType of Weapon:  Scimitar\nEnchantment:  -1"_q + kMiddle +
+               "Ability A\nAbility B\n\nEXTRODINARY POWERS:\n\nSPECIAL PURPOSE:\n\n"_q;
 
     QTest::newRow("unticked boxes and an empty name")
-        << "" << "" << "" << QStringList{"Ability A"_q, "2"_q, "3"_q, "4"_q, "5"_q, "6"_q} << kPlaceholders << ""
-        << "" << "Name:  \nType of Weapon:  \nEnchantment:  "_q + kMiddle
-                     + "Ability A\n\nEXTRODINARY POWERS:\n\nSPECIAL PURPOSE:\n\n"_q;
+        << ""
+        << ""
+        << "" << QStringList{"Ability A"_q, "2"_q, "3"_q, "4"_q, "5"_q, "6"_q} << kPlaceholders << ""
+        << ""
+        << "Name:  \nType of Weapon:  \nEnchantment:  "_q + kMiddle +
+               "Ability A\n\nEXTRODINARY POWERS:\n\nSPECIAL PURPOSE:\n\n"_q;
 
     QTest::newRow("no primary abilities, every power slot filled")
-        << "X" << "Long Sword" << "+5" << kPlaceholders
-        << QStringList{"P1"_q, "P2"_q, "P3"_q, "P4"_q, "P5"_q, "P6"_q} << "Other" << "Disintigrate"
-        << "Name:  X\nType of Weapon:  Long Sword\nEnchantment:  +5"_q + kMiddle
-               + "\nEXTRODINARY POWERS:\nP1\nP2\nP3\nP4\nP5\nP6\n\nSPECIAL PURPOSE:\nOther\nDisintigrate"_q;
+        << "X"
+        << "Long Sword"
+        << "+5" << kPlaceholders << QStringList{"P1"_q, "P2"_q, "P3"_q, "P4"_q, "P5"_q, "P6"_q} << "Other"
+        << "Disintigrate"
+        << "Name:  X\nType of Weapon:  Long Sword\nEnchantment:  +5"_q + kMiddle +
+               "\nEXTRODINARY POWERS:\nP1\nP2\nP3\nP4\nP5\nP6\n\nSPECIAL PURPOSE:\nOther\nDisintigrate"_q;
 
     QTest::newRow("a name with blanks and markup is copied as typed")
-        << "  {\\b x}\t" << "" << "" << kPlaceholders << kPlaceholders << "" << ""
-        << "Name:    {\\b x}\t\nType of Weapon:  \nEnchantment:  "_q + kMiddle
-               + "\nEXTRODINARY POWERS:\n\nSPECIAL PURPOSE:\n\n"_q;
+        << "  {\\b x}\t"
+        << ""
+        << "" << kPlaceholders << kPlaceholders << ""
+        << ""
+        << "Name:    {\\b x}\t\nType of Weapon:  \nEnchantment:  "_q + kMiddle +
+               "\nEXTRODINARY POWERS:\n\nSPECIAL PURPOSE:\n\n"_q;
 }
 
 void TestWeaponReport::report()

@@ -130,14 +130,22 @@ void TestWeaponTables::communication_data()
 {
     QTest::addColumn<QString>("intelligence");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("12") << "Intelligence:  12" << "Communication Semi - empathy";
-    QTest::newRow("13") << "Intelligence:  13" << "Communication Empathy";
-    QTest::newRow("14") << "Intelligence:  14" << "Communication Speech";
-    QTest::newRow("15") << "Intelligence:  15" << "Communication Speech";
-    QTest::newRow("16") << "Intelligence:  16" << "Communication Speech";
-    QTest::newRow("17") << "Intelligence:  17" << "Communication Speech and Telepathy";
-    QTest::newRow("one blank is not the same text") << "Intelligence: 12" << "Communication";
-    QTest::newRow("design caption") << "Intelligence" << "Communication";
+    QTest::newRow("12") << "Intelligence:  12"
+                        << "Communication Semi - empathy";
+    QTest::newRow("13") << "Intelligence:  13"
+                        << "Communication Empathy";
+    QTest::newRow("14") << "Intelligence:  14"
+                        << "Communication Speech";
+    QTest::newRow("15") << "Intelligence:  15"
+                        << "Communication Speech";
+    QTest::newRow("16") << "Intelligence:  16"
+                        << "Communication Speech";
+    QTest::newRow("17") << "Intelligence:  17"
+                        << "Communication Speech and Telepathy";
+    QTest::newRow("one blank is not the same text") << "Intelligence: 12"
+                                                    << "Communication";
+    QTest::newRow("design caption") << "Intelligence"
+                                    << "Communication";
 }
 
 void TestWeaponTables::communication()
@@ -239,9 +247,13 @@ void TestWeaponTables::purposeFromRollText_data()
     QTest::addColumn<QString>("purpose");
     QTest::addColumn<QString>("powerRoll");
     QTest::addColumn<QString>("power");
-    QTest::newRow("1 and 1") << "1" << "Defeat/slay diametrically opposed alignment" << "1"
+    QTest::newRow("1 and 1") << "1"
+                             << "Defeat/slay diametrically opposed alignment"
+                             << "1"
                              << "Blindness for 2d6 rounds";
-    QTest::newRow("10 and 10") << "10" << "Defeat/slay diametrically opposed alignment" << "10"
+    QTest::newRow("10 and 10") << "10"
+                               << "Defeat/slay diametrically opposed alignment"
+                               << "10"
                                << "Blindness for 2d6 rounds";
     QTest::newRow("just above 10") << "10.00001"
                                    << "Defeat priests (of particular type)"
@@ -250,13 +262,28 @@ void TestWeaponTables::purposeFromRollText_data()
     QTest::newRow("50 and 40.5") << "50"
                                  << "Defeat thiefs"
                                  << "40.5" << QString::fromUtf8(WeaponContent::kPurposePowers[4]);
-    QTest::newRow("55 and 55") << "55" << "Defeat bards" << "55" << "Paralysis for 1d4 rounds";
-    QTest::newRow("55.5 and 55.00001") << "55.5" << "Overthrow law and/or chaos" << "55.00001"
-                                       << QString::fromUtf8(WeaponContent::kPurposePowers[6]);
-    QTest::newRow("95 and 30") << "95" << "Defeat nonhuman monsters" << "30" << "Disintigrate";
-    QTest::newRow("95.00001 and 30.1") << "95.00001" << "Other" << "30.1" << "Fear for 1d4 rounds";
-    QTest::newRow("101 and 101") << "101" << "Other" << "101" << QString::fromUtf8(WeaponContent::kPurposePowers[6]);
-    QTest::newRow("none drawn") << "0" << "" << "0" << "";
+    QTest::newRow("55 and 55") << "55"
+                               << "Defeat bards"
+                               << "55"
+                               << "Paralysis for 1d4 rounds";
+    QTest::newRow("55.5 and 55.00001") << "55.5"
+                                       << "Overthrow law and/or chaos"
+                                       << "55.00001" << QString::fromUtf8(WeaponContent::kPurposePowers[6]);
+    QTest::newRow("95 and 30") << "95"
+                               << "Defeat nonhuman monsters"
+                               << "30"
+                               << "Disintigrate";
+    QTest::newRow("95.00001 and 30.1") << "95.00001"
+                                       << "Other"
+                                       << "30.1"
+                                       << "Fear for 1d4 rounds";
+    QTest::newRow("101 and 101") << "101"
+                                 << "Other"
+                                 << "101" << QString::fromUtf8(WeaponContent::kPurposePowers[6]);
+    QTest::newRow("none drawn") << "0"
+                                << ""
+                                << "0"
+                                << "";
 }
 
 void TestWeaponTables::purposeFromRollText()

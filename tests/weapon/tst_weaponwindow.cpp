@@ -3,14 +3,15 @@
 #include "weapon/WeaponContent.h"
 #include "weapon/WeaponWindow.h"
 
+#include "MessageBoxSpy.h"
+#include "ScriptedRandom.h"
+#include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
-#include "MessageBoxSpy.h"
-#include "ScriptedRandom.h"
-#include "WindowTest.h"
 
+#include "TextLiterals.h"
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
@@ -18,7 +19,6 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include "TextLiterals.h"
 
 #include <QTest>
 #include <QTextEdit>
@@ -26,15 +26,14 @@
 #include <functional>
 #include <optional>
 
-namespace
-{
+namespace {
 // Intelligence 17, Lawful Good, 3 languages; slot 1 rolls twice (partner 50,
 // fresh 70), slot 2 gives power slot 2 a 100 with its special purpose, slot 3
 // rolls 40; intelligence 17 gives power slot 6 a 42; type 40, enchantment 13.
 QList<float> richWeapon()
 {
-    return d100({98, 40, 80, 93, 99, 40, 50}) + QList<float>{drawForFloored(91, 1, 70)} + d100({100, 42})
-         + QList<float>{0.3f, 0.45f} + d100({40}) + QList<float>{0.6f};
+    return d100({98, 40, 80, 93, 99, 40, 50}) + QList<float>{drawForFloored(91, 1, 70)} + d100({100, 42}) +
+           QList<float>{0.3f, 0.45f} + d100({40}) + QList<float>{0.6f};
 }
 
 QString entry(const std::array<const char*, 10>& texts, int k)
@@ -45,13 +44,13 @@ QString entry(const std::array<const char*, 10>& texts, int k)
 QString richReport(const QString& name, const QString& type, const QString& plus)
 {
     using namespace WeaponContent;
-    return "Name:  "_q + name + "\nType of Weapon:  "_q + type + "\nEnchantment:  "_q + plus
-         + "\n\nIntelligence:  17\nCommunication Speech and Telepathy\nAlignment Lawful Good\n# of languages:  3\n\n"
-           "PRIMARY ABILITIES:\n"_q
-         + entry(kPrimaryAbilities, 7) + "\n"_q + entry(kPrimaryAbilities, 4) + "\n"_q + entry(kPrimaryAbilities, 5)
-         + "\n\nEXTRODINARY POWERS:\nPlayer may chose one power\nHeal - 1 time/day\n\nSPECIAL PURPOSE:\n"
-           "Defeat wizards\n"_q
-         + QString::fromUtf8(kPurposePowers[4]);
+    return "Name:  "_q + name + "\nType of Weapon:  "_q + type + "\nEnchantment:  "_q + plus +
+           "\n\nIntelligence:  17\nCommunication Speech and Telepathy\nAlignment Lawful Good\n# of languages:  3\n\n"
+           "PRIMARY ABILITIES:\n"_q +
+           entry(kPrimaryAbilities, 7) + "\n"_q + entry(kPrimaryAbilities, 4) + "\n"_q + entry(kPrimaryAbilities, 5) +
+           "\n\nEXTRODINARY POWERS:\nPlayer may chose one power\nHeal - 1 time/day\n\nSPECIAL PURPOSE:\n"
+           "Defeat wizards\n"_q +
+           QString::fromUtf8(kPurposePowers[4]);
 }
 
 WeaponWindow* openWeapon()
@@ -175,9 +174,12 @@ void TestWeaponWindow::generateShowsTheReport_data()
     QTest::addColumn<bool>("ticked");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("plus");
-    QTest::newRow("both boxes ticked") << "Frostfang" << true << "Long Sword" << "+2";
-    QTest::newRow("unticked boxes, empty name") << "" << false << "" << "";
-    QTest::newRow("markup in the name is text") << "<b>x</b> {\\par}" << true << "Long Sword" << "+2";
+    QTest::newRow("both boxes ticked") << "Frostfang" << true << "Long Sword"
+                                       << "+2";
+    QTest::newRow("unticked boxes, empty name") << "" << false << ""
+                                                << "";
+    QTest::newRow("markup in the name is text") << "<b>x</b> {\\par}" << true << "Long Sword"
+                                                << "+2";
 }
 
 void TestWeaponWindow::generateShowsTheReport()
