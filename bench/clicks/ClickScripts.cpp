@@ -185,22 +185,23 @@ Script useTool(Session& session, const Tool& tool, const char* run, std::functio
         ClickToPaint roll{need<AniPushButton>(window, "abRoll"), isWithin(form, results)};
         report("roll", form, run, co_await roll);
     } else if (std::strcmp(form, "frmMoraleRoll") == 0) {
-        step("morale rating");
-        ClickToPaint rating{need<AniPushButton>(window, "abMorale"), isWindow("frmMorale")};
-        report("open", "frmMorale", run, co_await rating);
-        co_await Pause{kSettleMs};
-        step("morale rating ok");
-        ClickToReturn ratingOk{need<AniPushButton>(loadedWindow("frmMorale"), "abOk")};
-        co_await ratingOk;
-        co_await Pause{kSettleMs};
-        step("situation modifiers");
-        ClickToPaint situation{need<AniPushButton>(window, "abSituation"), isWindow("frmSituation")};
-        report("open", "frmSituation", run, co_await situation);
-        co_await Pause{kSettleMs};
-        step("situation modifiers ok");
-        ClickToReturn situationOk{need<AniPushButton>(loadedWindow("frmSituation"), "abOk")};
-        co_await situationOk;
-        co_await Pause{kSettleMs};
+        // The rating and modifier windows: each opened by its button, then hidden by its Ok.
+        struct Nested
+        {
+            const char* button;
+            const char* form;
+        };
+        static constexpr Nested kNested[] = {{"abMorale", "frmMorale"}, {"abSituation", "frmSituation"}};
+        for (const Nested& nested : kNested) {
+            step(nested.form);
+            ClickToPaint open{need<AniPushButton>(window, nested.button), isWindow(nested.form)};
+            report("open", nested.form, run, co_await open);
+            co_await Pause{kSettleMs};
+            step("ok");
+            ClickToReturn ok{need<AniPushButton>(loadedWindow(nested.form), "abOk")};
+            co_await ok;
+            co_await Pause{kSettleMs};
+        }
         const QStringList results = {QStringLiteral("lblRoll"), QStringLiteral("lblSuc")};
         blank(window, results);
         co_await Pause{kSettleMs};

@@ -118,7 +118,9 @@ void TestConversions::parseReal_data()
         << QStringLiteral("0.") + QStringLiteral("0").repeated(400) + QStringLiteral("1") << Outcome::Value << 0.0;
 }
 
-void TestConversions::parseReal()
+namespace {
+// The parse checks over a row of text, outcome and value; run in either locale.
+void checkParseReal()
 {
     QFETCH(QString, text);
     QFETCH(Outcome, outcome);
@@ -128,6 +130,24 @@ void TestConversions::parseReal()
     QCOMPARE(outcomeOf([&] { parsed = ParseReal(text); }), outcome);
     if (outcome == Outcome::Value)
         QCOMPARE(parsed, value);
+}
+
+void checkParseInteger()
+{
+    QFETCH(QString, text);
+    QFETCH(Outcome, outcome);
+    QFETCH(int, value);
+
+    Integer parsed = 0;
+    QCOMPARE(outcomeOf([&] { parsed = ParseInteger(text); }), outcome);
+    if (outcome == Outcome::Value)
+        QCOMPARE(int(parsed), value);
+}
+} // namespace
+
+void TestConversions::parseReal()
+{
+    checkParseReal();
 }
 
 void TestConversions::parseInteger_data()
@@ -155,14 +175,7 @@ void TestConversions::parseInteger_data()
 
 void TestConversions::parseInteger()
 {
-    QFETCH(QString, text);
-    QFETCH(Outcome, outcome);
-    QFETCH(int, value);
-
-    Integer parsed = 0;
-    QCOMPARE(outcomeOf([&] { parsed = ParseInteger(text); }), outcome);
-    if (outcome == Outcome::Value)
-        QCOMPARE(int(parsed), value);
+    checkParseInteger();
 }
 
 void TestConversions::roundToInteger_data()
@@ -362,14 +375,7 @@ void TestConversionsInGerman::parseReal_data()
 
 void TestConversionsInGerman::parseReal()
 {
-    QFETCH(QString, text);
-    QFETCH(Outcome, outcome);
-    QFETCH(double, value);
-
-    double parsed = 0;
-    QCOMPARE(outcomeOf([&] { parsed = ParseReal(text); }), outcome);
-    if (outcome == Outcome::Value)
-        QCOMPARE(parsed, value);
+    checkParseReal();
 }
 
 void TestConversionsInGerman::parseInteger_data()
@@ -387,14 +393,7 @@ void TestConversionsInGerman::parseInteger_data()
 
 void TestConversionsInGerman::parseInteger()
 {
-    QFETCH(QString, text);
-    QFETCH(Outcome, outcome);
-    QFETCH(int, value);
-
-    Integer parsed = 0;
-    QCOMPARE(outcomeOf([&] { parsed = ParseInteger(text); }), outcome);
-    if (outcome == Outcome::Value)
-        QCOMPARE(int(parsed), value);
+    checkParseInteger();
 }
 
 void TestConversionsInGerman::format_data()
