@@ -164,6 +164,11 @@ QString FormatSingle(float value)
     return formatSignificant(static_cast<double>(value), 7);
 }
 
+double ReadBackSingle(float value)
+{
+    return ParseReal(FormatSingle(value));
+}
+
 QString FormatReal(double value)
 {
     return formatSignificant(value, 15);

@@ -52,5 +52,9 @@ QString FormatInteger(Integer value);
 /// exponent, trailing zeros or a trailing separator.
 QString FormatSingle(float value);
 
+/// The number a field holds once `value` has been written to it with
+/// FormatSingle and read back with ParseReal: `value` to 7 significant digits.
+double ReadBackSingle(float value);
+
 /// As FormatSingle, with 15 significant digits.
 QString FormatReal(double value);

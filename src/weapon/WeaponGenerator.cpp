@@ -10,64 +10,20 @@ namespace {
 using WeaponTables::PrimaryKind;
 using WeaponTables::PrimaryRow;
 
-QString intelligence12()
-{
-    return QStringLiteral("Intelligence:  12");
-}
-
-QString intelligence17()
-{
-    return QStringLiteral("Intelligence:  17");
-}
-
 std::size_t at(int index)
 {
     return static_cast<std::size_t>(index);
 }
 
-// Every roll goes into its field as text; the tables read that text back.
-// The texts of the whole rolls 0-100 are formatted once and shared, since a
-// generation may take hundreds of passes.
-QString rollText(double value)
+double d100()
 {
-    static const std::array<QString, 101> wholeRolls = [] {
-        std::array<QString, 101> texts;
-        for (std::size_t i = 0; i < texts.size(); ++i)
-            texts[i] = FormatSingle(static_cast<float>(i));
-        return texts;
-    }();
-    if (value >= 0 && value <= 100 && value == static_cast<int>(value))
-        return wholeRolls[static_cast<std::size_t>(value)];
-    return FormatSingle(static_cast<float>(value));
-}
-
-// A text of one to three digits, which is what every whole roll writes, reads
-// back as the number those digits spell, as ParseReal reads it; every other
-// text goes through ParseReal itself.
-double rollValue(const QString& field)
-{
-    const qsizetype size = field.size();
-    if (size >= 1 && size <= 3) {
-        int value = 0;
-        for (const QChar c : field) {
-            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-                return ParseReal(field);
-            value = value * 10 + (c.unicode() - u'0');
-        }
-        return value;
-    }
-    return ParseReal(field);
-}
-
-QString d100()
-{
-    return rollText(FlooredRoll(100, 1));
+    return FlooredRoll(100, 1);
 }
 
 void drawSpecialPurpose(WeaponSheet& sheet)
 {
-    sheet.lblPurpRoll = FormatSingle(UniformRandom() * 100.0f + 1.0f);
-    sheet.lblPowRoll = FormatSingle(UniformRandom() * 100.0f + 1.0f);
+    sheet.lblPurpRoll = UniformRandom() * 100.0f + 1.0f;
+    sheet.lblPowRoll = UniformRandom() * 100.0f + 1.0f;
 }
 
 bool hasDuplicate(const WeaponSheet::Slots& group)
@@ -86,7 +42,7 @@ const PrimaryRow* primaryRowFor(double roll)
 
 void rollPrimarySlot(WeaponSheet& sheet, int s)
 {
-    const PrimaryRow* row = primaryRowFor(rollValue(sheet.lblPriRoll[at(s)]));
+    const PrimaryRow* row = primaryRowFor(sheet.lblPriRoll[at(s)]);
     if (!row)
         return;
     switch (row->kind) {
@@ -97,9 +53,9 @@ void rollPrimarySlot(WeaponSheet& sheet, int s)
         return;
     case PrimaryKind::RollTwice: {
         sheet.lblPriRoll[at(s + 3)] = d100();
-        sheet.lblPriRoll[at(s)] = rollText(FlooredRoll(91, 1));
+        sheet.lblPriRoll[at(s)] = FlooredRoll(91, 1);
         // A fresh roll of 1-91 always lands on an entry row.
-        const PrimaryRow* fresh = primaryRowFor(rollValue(sheet.lblPriRoll[at(s)]));
+        const PrimaryRow* fresh = primaryRowFor(sheet.lblPriRoll[at(s)]);
         if (fresh && fresh->kind == PrimaryKind::Entry)
             sheet.lblPri[at(s)] = WeaponTables::primaryAbility(fresh->entry);
         return;
@@ -114,12 +70,12 @@ void rollPrimarySlot(WeaponSheet& sheet, int s)
 // stands. Returns the roll as it stands afterwards.
 double rollAgain(WeaponSheet& sheet, int s)
 {
-    double roll = rollValue(sheet.lblExtRoll[at(s)]);
+    double roll = sheet.lblExtRoll[at(s)];
     for (const double value : {95.0, 96.0, 97.0}) {
         if (roll == value) {
             sheet.lblExtRoll[at(s)] = d100();
             sheet.lblExtRoll[at(s + 3)] = d100();
-            roll = rollValue(sheet.lblExtRoll[at(s)]);
+            roll = sheet.lblExtRoll[at(s)];
         }
     }
     return roll;
@@ -138,16 +94,16 @@ void resetForGeneration(WeaponSheet& sheet)
 {
     for (int k = 0; k < WeaponSheet::kSlots; ++k) {
         sheet.lblPri[at(k)] = WeaponSheet::placeholder(k);
-        sheet.lblPriRoll[at(k)] = QStringLiteral("0");
+        sheet.lblPriRoll[at(k)] = 0;
     }
     for (int k = 0; k < 4; ++k) {
         sheet.lblExt[at(k)] = WeaponSheet::placeholder(k);
-        sheet.lblExtRoll[at(k)] = QStringLiteral("0");
+        sheet.lblExtRoll[at(k)] = 0;
     }
     sheet.lblPurp.clear();
-    sheet.lblPurpRoll = QStringLiteral("0");
+    sheet.lblPurpRoll = 0;
     sheet.lblPow.clear();
-    sheet.lblPowRoll = QStringLiteral("0");
+    sheet.lblPowRoll = 0;
 }
 
 int generate(WeaponSheet& sheet, bool rollType, bool rollPlus)
@@ -158,14 +114,14 @@ int generate(WeaponSheet& sheet, bool rollType, bool rollPlus)
     ReseedRandom();
 
     sheet.lblIntRoll = d100();
-    sheet.lblInt = lookUpText(kIntelligence, rollValue(sheet.lblIntRoll), sheet.lblInt);
-    sheet.lblCom = communicationFor(sheet.lblInt, sheet.lblCom);
+    sheet.intelligence = intelligenceFor(sheet.lblIntRoll, sheet.intelligence);
+    sheet.lblCom = communicationFor(sheet.intelligence, sheet.lblCom);
 
     sheet.lblAlignRoll = d100();
-    sheet.lblAlign = lookUpText(kAlignment, rollValue(sheet.lblAlignRoll), sheet.lblAlign);
+    sheet.lblAlign = lookUpText(kAlignment, sheet.lblAlignRoll, sheet.lblAlign);
 
     sheet.lblLangRoll = d100();
-    sheet.lblLang = lookUpText(kLanguages, rollValue(sheet.lblLangRoll), sheet.lblLang);
+    sheet.lblLang = lookUpText(kLanguages, sheet.lblLangRoll, sheet.lblLang);
 
     const int passes = runPasses(sheet);
     lookUpPurpose(sheet);
@@ -184,8 +140,8 @@ int generate(WeaponSheet& sheet, bool rollType, bool rollPlus)
 
 int runPasses(WeaponSheet& sheet)
 {
-    const bool keepsFirstSlotsOnly = sheet.lblInt == intelligence12();
-    const bool drawsExtraPower = sheet.lblInt == intelligence17();
+    const bool keepsFirstSlotsOnly = sheet.intelligence == 12;
+    const bool drawsExtraPower = sheet.intelligence == 17;
     int passes = 0;
     for (;;) {
         ++passes;
@@ -194,8 +150,7 @@ int runPasses(WeaponSheet& sheet)
         for (int s = 0; s < 3; ++s)
             rollPrimarySlot(sheet, s);
         for (int s = 3; s < WeaponSheet::kSlots; ++s)
-            sheet.lblPri[at(s)] =
-                WeaponTables::partnerAbilityFor(rollValue(sheet.lblPriRoll[at(s)]), sheet.lblPri[at(s)]);
+            sheet.lblPri[at(s)] = WeaponTables::partnerAbilityFor(sheet.lblPriRoll[at(s)], sheet.lblPri[at(s)]);
         if (hasDuplicate(sheet.lblPri))
             continue;
 
@@ -209,7 +164,7 @@ int runPasses(WeaponSheet& sheet)
         for (int s = 0; s < 3; ++s)
             lookUpPower(sheet, s, rollAgain(sheet, s));
         for (int s = 3; s < WeaponSheet::kSlots; ++s)
-            lookUpPower(sheet, s, rollValue(sheet.lblExtRoll[at(s)]));
+            lookUpPower(sheet, s, sheet.lblExtRoll[at(s)]);
         if (hasDuplicate(sheet.lblExt))
             continue;
         break;
@@ -223,15 +178,16 @@ int runPasses(WeaponSheet& sheet)
 
 void lookUpPurpose(WeaponSheet& sheet)
 {
-    sheet.lblPurp = WeaponTables::purposeFor(rollValue(sheet.lblPurpRoll), sheet.lblPurp);
-    sheet.lblPow = WeaponTables::purposePowerFor(rollValue(sheet.lblPowRoll), sheet.lblPow);
+    // A roll just above a threshold may show, and so count, as the threshold itself.
+    sheet.lblPurp = WeaponTables::purposeFor(ReadBackSingle(sheet.lblPurpRoll), sheet.lblPurp);
+    sheet.lblPow = WeaponTables::purposePowerFor(ReadBackSingle(sheet.lblPowRoll), sheet.lblPow);
 }
 
 void resetSlots(WeaponSheet& sheet)
 {
-    sheet.lblPriRoll.fill(FormatInteger(0));
+    sheet.lblPriRoll.fill(0);
     sheet.lblPri = WeaponSheet::placeholders();
-    sheet.lblExtRoll.fill(FormatInteger(0));
+    sheet.lblExtRoll.fill(0);
     sheet.lblExt = WeaponSheet::placeholders();
 }
 } // namespace WeaponGenerator

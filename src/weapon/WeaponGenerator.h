@@ -3,8 +3,7 @@
 #include "weapon/WeaponSheet.h"
 
 // The Generate click of the weapon generator, without its window: every step
-// works on a WeaponSheet, draws through the shared random source and writes
-// each roll as text before any table reads it back.
+// works on a WeaponSheet and draws through the shared random source.
 
 namespace WeaponGenerator {
 /// Step 1: primary slots 1-6, power slots 1-4, their rolls and the special
@@ -23,11 +22,11 @@ int generate(WeaponSheet& sheet, bool rollType, bool rollPlus);
 /// clears power slots 2, 5, 3 and 6. Returns the number of passes (1 or more).
 int runPasses(WeaponSheet& sheet);
 
-/// Step 8: the special purpose and its power from their roll fields; a field
-/// of "0" leaves its text as it was.
+/// Step 8: the special purpose and its power from their rolls; a roll of 0
+/// leaves its text as it was.
 void lookUpPurpose(WeaponSheet& sheet);
 
 /// Once the report has been left: all twelve slots back to their placeholders and
-/// their rolls to "0". Nothing else is touched.
+/// their rolls to 0. Nothing else is touched.
 void resetSlots(WeaponSheet& sheet);
 } // namespace WeaponGenerator

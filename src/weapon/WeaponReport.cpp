@@ -39,7 +39,7 @@ QString reportText(const WeaponSheet& sheet)
     report += QStringLiteral("Type of Weapon:  ") + sheet.lblType + lf;
     report += QStringLiteral("Enchantment:  ") + sheet.lblPlus + lf;
     report += lf;
-    report += sheet.lblInt + lf;
+    report += sheet.lblInt() + lf;
     report += sheet.lblCom + lf;
     report += sheet.lblAlign + lf;
     report += sheet.lblLang + lf;

@@ -1,17 +1,17 @@
 #include "weapon/WeaponSheet.h"
 
+#include "weapon/WeaponTables.h"
+
+QString WeaponSheet::lblInt() const
+{
+    return WeaponTables::intelligenceText(intelligence);
+}
+
 WeaponSheet::Slots WeaponSheet::placeholders()
 {
     Slots group;
     for (int i = 0; i < kSlots; ++i)
         group[static_cast<std::size_t>(i)] = placeholder(i);
-    return group;
-}
-
-WeaponSheet::Slots WeaponSheet::zeros()
-{
-    Slots group;
-    group.fill(QStringLiteral("0"));
     return group;
 }
 

@@ -4,42 +4,47 @@
 
 #include <array>
 
-/// One generated weapon, every field a text, numbers included. Roll fields are
-/// written with FormatSingle and read back with ParseReal; "0" means not rolled.
-/// Slot k of each group holds its placeholder, the digit k, while it is empty.
+/// One generated weapon: the texts its report shows and the rolls behind them.
+/// A roll of 0 means not rolled. Slot k of each group holds its placeholder,
+/// the digit k, while it is empty.
 struct WeaponSheet
 {
     static constexpr int kSlots = 6;
     using Slots = std::array<QString, kSlots>;
+    using Rolls = std::array<double, kSlots>;
 
     QString txtName;
     QString lblType;
     QString lblPlus;
-    QString lblIntRoll;
-    QString lblInt = QStringLiteral("Intelligence");
-    QString lblAlignRoll;
+    double lblIntRoll = 0;
+    /// 12-17 once rolled, 0 before.
+    int intelligence = 0;
+    double lblAlignRoll = 0;
     QString lblAlign = QStringLiteral("Alignment");
-    QString lblLangRoll;
+    double lblLangRoll = 0;
     QString lblLang = QStringLiteral("# of Languages");
     QString lblCom = QStringLiteral("Communication");
 
-    /// Primary ability slots 1-6 (index 0-5) and their rolls.
+    /// Primary ability slots 1-6 (index 0-5) and their whole rolls.
     Slots lblPri = placeholders();
-    Slots lblPriRoll = {QString(), QString(), QString(), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    Rolls lblPriRoll{};
 
-    /// Extraordinary power slots 1-6 (index 0-5) and their rolls.
+    /// Extraordinary power slots 1-6 (index 0-5) and their whole rolls.
     Slots lblExt = placeholders();
-    Slots lblExtRoll = zeros();
+    Rolls lblExtRoll{};
 
-    QString lblPurpRoll = QStringLiteral("0");
+    /// The special purpose rolls as drawn, with their fractions; the tables
+    /// read them as ReadBackSingle gives them.
+    float lblPurpRoll = 0;
     QString lblPurp;
-    QString lblPowRoll = QStringLiteral("0");
+    float lblPowRoll = 0;
     QString lblPow;
+
+    /// The intelligence as the report shows it.
+    QString lblInt() const;
 
     /// "1" ... "6".
     static Slots placeholders();
-    /// "0" six times.
-    static Slots zeros();
     /// The placeholder of slot index `index` (0-5): the digit index + 1.
     static QString placeholder(int index);
 

@@ -42,10 +42,23 @@ QString lookUpText(std::span<const TextRow> rows, double value, const QString& c
     return row ? QString::fromUtf8(row->text) : current;
 }
 
-QString communicationFor(const QString& intelligence, const QString& current)
+int intelligenceFor(double roll, int current)
 {
-    for (const ExactRow& row : kCommunication)
-        if (intelligence == QLatin1String(row.key))
+    const ScoreRow* row = lastRowAbove(std::span<const ScoreRow>(kIntelligence), roll);
+    return row ? row->score : current;
+}
+
+QString intelligenceText(int score)
+{
+    if (score == 0)
+        return QStringLiteral("Intelligence");
+    return QStringLiteral("Intelligence:  ") + QString::number(score);
+}
+
+QString communicationFor(int intelligence, const QString& current)
+{
+    for (const CommunicationRow& row : kCommunication)
+        if (intelligence == row.intelligence)
             return QString::fromUtf8(row.text);
     return current;
 }

@@ -38,32 +38,39 @@ struct EntryRow
     int entry;
 };
 
-/// Communication by the exact intelligence text.
-struct ExactRow
+/// A range row that yields an intelligence score.
+struct ScoreRow
 {
-    const char* key;
+    double above;
+    int score;
+};
+
+/// Communication by intelligence score.
+struct CommunicationRow
+{
+    int intelligence;
     const char* text;
 };
 
 /// Marks the power table's player's-choice row.
 inline constexpr int kPlayerChoice = -1;
 
-inline constexpr std::array<TextRow, 6> kIntelligence = {{
-    {0, "Intelligence:  12"},
-    {34, "Intelligence:  13"},
-    {60, "Intelligence:  14"},
-    {79, "Intelligence:  15"},
-    {91, "Intelligence:  16"},
-    {97, "Intelligence:  17"},
+inline constexpr std::array<ScoreRow, 6> kIntelligence = {{
+    {0, 12},
+    {34, 13},
+    {60, 14},
+    {79, 15},
+    {91, 16},
+    {97, 17},
 }};
 
-inline constexpr std::array<ExactRow, 6> kCommunication = {{
-    {"Intelligence:  12", "Communication Semi - empathy"},
-    {"Intelligence:  13", "Communication Empathy"},
-    {"Intelligence:  14", "Communication Speech"},
-    {"Intelligence:  15", "Communication Speech"},
-    {"Intelligence:  16", "Communication Speech"},
-    {"Intelligence:  17", "Communication Speech and Telepathy"},
+inline constexpr std::array<CommunicationRow, 6> kCommunication = {{
+    {12, "Communication Semi - empathy"},
+    {13, "Communication Empathy"},
+    {14, "Communication Speech"},
+    {15, "Communication Speech"},
+    {16, "Communication Speech"},
+    {17, "Communication Speech and Telepathy"},
 }};
 
 inline constexpr std::array<TextRow, 9> kAlignment = {{
@@ -189,8 +196,15 @@ template <class Row> const Row* lastRowAbove(std::span<const Row> rows, double v
 /// The text of the last row whose threshold `value` exceeds; `current` when none does.
 QString lookUpText(std::span<const TextRow> rows, double value, const QString& current);
 
-/// The communication for an intelligence text; `current` for any other text.
-QString communicationFor(const QString& intelligence, const QString& current);
+/// The intelligence score for `roll`; `current` when no threshold is exceeded.
+int intelligenceFor(double roll, int current);
+
+/// "Intelligence:  12" ... "Intelligence:  17" (two blanks); "Intelligence" for
+/// a score of 0, which stands for not rolled yet.
+QString intelligenceText(int score);
+
+/// The communication for an intelligence score; `current` for any other score.
+QString communicationFor(int intelligence, const QString& current);
 
 /// Primary ability entry `entry` (0-9).
 QString primaryAbility(int entry);

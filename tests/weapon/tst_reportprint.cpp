@@ -33,7 +33,7 @@ QString reportFor(const QString& name)
     sheet.txtName = name;
     sheet.lblType = "Long sword"_q;
     sheet.lblPlus = "+2"_q;
-    sheet.lblInt = "Intelligence:  17"_q;
+    sheet.intelligence = 17;
     sheet.lblCom = "Communication Speech and Telepathy"_q;
     sheet.lblAlign = "Alignment Lawful Good"_q;
     sheet.lblLang = "# of languages:  3"_q;

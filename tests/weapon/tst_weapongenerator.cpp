@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <cmath>
+
 #include <QTest>
 
 namespace {
@@ -48,21 +50,23 @@ WeaponSheet sheetWithIntelligence(int value)
 {
     WeaponSheet sheet;
     WeaponGenerator::resetForGeneration(sheet);
-    sheet.lblInt = intelligence(value);
+    sheet.intelligence = value;
     return sheet;
 }
 
-QStringList rollTexts(std::initializer_list<const char*> rolls)
+QList<double> rolls(std::initializer_list<double> values)
 {
-    QStringList list;
-    for (const char* roll : rolls)
-        list << QString::fromUtf8(roll);
-    return list;
+    return QList<double>(values);
+}
+
+QList<double> rolls(const WeaponSheet::Rolls& group)
+{
+    return QList<double>(group.begin(), group.end());
 }
 
 const QStringList kEmptyPowers = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
-const QStringList kNoRolls = rollTexts({"0", "0", "0", "0", "0", "0"});
+const QList<double> kNoRolls = rolls({0, 0, 0, 0, 0, 0});
 } // namespace
 
 class TestWeaponGenerator : public QObject
@@ -107,108 +111,99 @@ void TestWeaponGenerator::passes_data()
     QTest::addColumn<int>("intelligenceValue");
     QTest::addColumn<QList<float>>("script");
     QTest::addColumn<QStringList>("primary");
-    QTest::addColumn<QStringList>("primaryRolls");
+    QTest::addColumn<QList<double>>("primaryRolls");
     QTest::addColumn<QStringList>("powers");
-    QTest::addColumn<QStringList>("powerRolls");
+    QTest::addColumn<QList<double>>("powerRolls");
     QTest::addColumn<int>("passCount");
 
     QTest::newRow("92 in a primary slot is entry 10")
         << 13 << d100({92, 1, 12}) << QStringList{ability(10), ability(1), ability(2), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"92", "1", "12", "0", "0", "0"}) << kEmptyPowers << kNoRolls << 1;
+        << rolls({92, 1, 12, 0, 0, 0}) << kEmptyPowers << kNoRolls << 1;
 
     QTest::newRow("93 rolls the partner and a fresh 1-91")
         << 13 << d100({93, 1, 12, 50}) + QList<float>{fresh91(88)}
-        << QStringList{ability(10), ability(1), ability(2), ability(5), "5"_q, "6"_q}
-        << rollTexts({"88", "1", "12", "50", "0", "0"}) << kEmptyPowers << kNoRolls << 1;
+        << QStringList{ability(10), ability(1), ability(2), ability(5), "5"_q, "6"_q} << rolls({88, 1, 12, 50, 0, 0})
+        << kEmptyPowers << kNoRolls << 1;
 
     QTest::newRow("98 rolls twice, fresh roll 91")
         << 13 << d100({12, 98, 23, 34}) + QList<float>{fresh91(91)}
-        << QStringList{ability(2), ability(10), ability(3), "4"_q, ability(4), "6"_q}
-        << rollTexts({"12", "91", "23", "0", "34", "0"}) << kEmptyPowers << kNoRolls << 1;
+        << QStringList{ability(2), ability(10), ability(3), "4"_q, ability(4), "6"_q} << rolls({12, 91, 23, 0, 34, 0})
+        << kEmptyPowers << kNoRolls << 1;
 
     QTest::newRow("99 leaves the slot and its partner empty and rolls a power")
         << 13 << d100({1, 99, 12, 50}) << QStringList{ability(1), "2"_q, ability(2), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "99", "12", "0", "0", "0"}) << QStringList{"1"_q, power(8), "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"0", "50", "0", "0", "0", "0"}) << 1;
+        << rolls({1, 99, 12, 0, 0, 0}) << QStringList{"1"_q, power(8), "3"_q, "4"_q, "5"_q, "6"_q}
+        << rolls({0, 50, 0, 0, 0, 0}) << 1;
 
     QTest::newRow("100 leaves the slot empty and rolls a power")
         << 13 << d100({1, 12, 100, 7}) << QStringList{ability(1), ability(2), "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "12", "100", "0", "0", "0"}) << QStringList{"1"_q, "2"_q, power(1), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"0", "0", "7", "0", "0", "0"}) << 1;
+        << rolls({1, 12, 100, 0, 0, 0}) << QStringList{"1"_q, "2"_q, power(1), "4"_q, "5"_q, "6"_q}
+        << rolls({0, 0, 7, 0, 0, 0}) << 1;
 
     QTest::newRow("partner roll 88 is entry 10")
         << 13 << d100({93, 12, 23, 88}) + QList<float>{fresh91(5)}
-        << QStringList{ability(1), ability(2), ability(3), ability(10), "5"_q, "6"_q}
-        << rollTexts({"5", "12", "23", "88", "0", "0"}) << kEmptyPowers << kNoRolls << 1;
+        << QStringList{ability(1), ability(2), ability(3), ability(10), "5"_q, "6"_q} << rolls({5, 12, 23, 88, 0, 0})
+        << kEmptyPowers << kNoRolls << 1;
 
     QTest::newRow("partner roll 100 is entry 10")
         << 13 << d100({93, 12, 23, 100}) + QList<float>{fresh91(5)}
-        << QStringList{ability(1), ability(2), ability(3), ability(10), "5"_q, "6"_q}
-        << rollTexts({"5", "12", "23", "100", "0", "0"}) << kEmptyPowers << kNoRolls << 1;
+        << QStringList{ability(1), ability(2), ability(3), ability(10), "5"_q, "6"_q} << rolls({5, 12, 23, 100, 0, 0})
+        << kEmptyPowers << kNoRolls << 1;
 
     // Pass 1: slot 1 rolls twice (partner 50, fresh 1) and slot 2 shows entry 1 too.
     // Pass 2: slot 1 rolls 99, but the partner's roll from pass 1 still fills slot 4.
     QTest::newRow("a thrown-away pass keeps its partner roll")
         << 13 << d100({93, 1, 23, 50}) + QList<float>{fresh91(1)} + d100({99, 12, 23, 60})
-        << QStringList{"1"_q, ability(2), ability(3), ability(5), "5"_q, "6"_q}
-        << rollTexts({"99", "12", "23", "50", "0", "0"}) << QStringList{power(9), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"60", "0", "0", "0", "0", "0"}) << 2;
+        << QStringList{"1"_q, ability(2), ability(3), ability(5), "5"_q, "6"_q} << rolls({99, 12, 23, 50, 0, 0})
+        << QStringList{power(9), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q} << rolls({60, 0, 0, 0, 0, 0}) << 2;
 
     QTest::newRow("a thrown-away pass keeps its power roll")
         << 13 << d100({99, 12, 12, 30}) + d100({1, 12, 23})
-        << QStringList{ability(1), ability(2), ability(3), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "12", "23", "0", "0", "0"}) << QStringList{power(5), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"30", "0", "0", "0", "0", "0"}) << 2;
+        << QStringList{ability(1), ability(2), ability(3), "4"_q, "5"_q, "6"_q} << rolls({1, 12, 23, 0, 0, 0})
+        << QStringList{power(5), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q} << rolls({30, 0, 0, 0, 0, 0}) << 2;
 
     QTest::newRow("two power slots with the player's choice force another pass")
         << 13 << d100({99, 99, 1, 98, 99}) + d100({99, 12, 23, 50})
-        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"99", "12", "23", "0", "0", "0"})
-        << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"50", "99", "0", "0", "0", "0"}) << 2;
+        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q} << rolls({99, 12, 23, 0, 0, 0})
+        << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, "6"_q} << rolls({50, 99, 0, 0, 0, 0}) << 2;
 
     QTest::newRow("choice in slots 1 and 4 stand together")
         << 13 << d100({99, 12, 23, 95, 98, 99}) << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"99", "12", "23", "0", "0", "0"})
-        << QStringList{kChoosesPower, "2"_q, "3"_q, kChoosesAbility, "5"_q, "6"_q}
-        << rollTexts({"98", "0", "0", "99", "0", "0"}) << 1;
+        << rolls({99, 12, 23, 0, 0, 0}) << QStringList{kChoosesPower, "2"_q, "3"_q, kChoosesAbility, "5"_q, "6"_q}
+        << rolls({98, 0, 0, 99, 0, 0}) << 1;
 
     QTest::newRow("intelligence 12: duplicate in slots cleared later still forces a pass")
         << 12 << d100({1, 12, 12}) + d100({1, 99, 12, 50}) << QStringList{ability(1), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "99", "12", "0", "0", "0"}) << kEmptyPowers << rollTexts({"0", "50", "0", "0", "0", "0"})
-        << 2;
+        << rolls({1, 99, 12, 0, 0, 0}) << kEmptyPowers << rolls({0, 50, 0, 0, 0, 0}) << 2;
 
     QTest::newRow("intelligence 12 keeps primary slots 1 and 4")
         << 12 << d100({93, 12, 23, 40}) + QList<float>{fresh91(1)}
-        << QStringList{ability(1), "2"_q, "3"_q, ability(4), "5"_q, "6"_q}
-        << rollTexts({"1", "12", "23", "40", "0", "0"}) << kEmptyPowers << kNoRolls << 1;
+        << QStringList{ability(1), "2"_q, "3"_q, ability(4), "5"_q, "6"_q} << rolls({1, 12, 23, 40, 0, 0})
+        << kEmptyPowers << kNoRolls << 1;
 
     QTest::newRow("intelligence 12 clears power slots 2 and 5 after the passes")
         << 12 << d100({1, 99, 12, 95, 50, 10}) << QStringList{ability(1), "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "99", "12", "0", "0", "0"}) << kEmptyPowers << rollTexts({"0", "50", "0", "0", "10", "0"})
-        << 1;
+        << rolls({1, 99, 12, 0, 0, 0}) << kEmptyPowers << rolls({0, 50, 0, 0, 10, 0}) << 1;
 
     QTest::newRow("intelligence 12 keeps power slots 1 and 4")
         << 12 << d100({99, 12, 23, 95, 50, 10}) << QStringList{"1"_q, "2"_q, "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"99", "12", "23", "0", "0", "0"}) << QStringList{power(8), "2"_q, "3"_q, power(2), "5"_q, "6"_q}
-        << rollTexts({"50", "0", "0", "10", "0", "0"}) << 1;
+        << rolls({99, 12, 23, 0, 0, 0}) << QStringList{power(8), "2"_q, "3"_q, power(2), "5"_q, "6"_q}
+        << rolls({50, 0, 0, 10, 0, 0}) << 1;
 
     QTest::newRow("intelligence 17 rolls power slot 6")
         << 17 << d100({1, 12, 23, 10}) << QStringList{ability(1), ability(2), ability(3), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "12", "23", "0", "0", "0"}) << QStringList{"1"_q, "2"_q, "3"_q, "4"_q, "5"_q, power(2)}
-        << rollTexts({"0", "0", "0", "0", "0", "10"}) << 1;
+        << rolls({1, 12, 23, 0, 0, 0}) << QStringList{"1"_q, "2"_q, "3"_q, "4"_q, "5"_q, power(2)}
+        << rolls({0, 0, 0, 0, 0, 10}) << 1;
 
     QTest::newRow("intelligence 17: a roll-again of slot 3 replaces slot 6's roll")
         << 17 << d100({1, 12, 99, 95, 30, 20, 42}) << QStringList{ability(1), ability(2), "3"_q, "4"_q, "5"_q, "6"_q}
-        << rollTexts({"1", "12", "99", "0", "0", "0"}) << QStringList{"1"_q, "2"_q, power(3), "4"_q, "5"_q, power(7)}
-        << rollTexts({"0", "0", "20", "0", "0", "42"}) << 1;
+        << rolls({1, 12, 99, 0, 0, 0}) << QStringList{"1"_q, "2"_q, power(3), "4"_q, "5"_q, power(7)}
+        << rolls({0, 0, 20, 0, 0, 42}) << 1;
 
     QTest::newRow("intelligence 17 rolls slot 6 again in every pass")
         << 17 << d100({99, 99, 1, 98, 98, 10}) + d100({99, 12, 23, 50, 60})
-        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q}
-        << rollTexts({"99", "12", "23", "0", "0", "0"})
-        << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, power(9)}
-        << rollTexts({"50", "98", "0", "0", "0", "60"}) << 2;
+        << QStringList{"1"_q, ability(2), ability(3), "4"_q, "5"_q, "6"_q} << rolls({99, 12, 23, 0, 0, 0})
+        << QStringList{power(8), kChoosesPower, "3"_q, "4"_q, "5"_q, power(9)} << rolls({50, 98, 0, 0, 0, 60}) << 2;
 }
 
 void TestWeaponGenerator::passes()
@@ -216,18 +211,18 @@ void TestWeaponGenerator::passes()
     QFETCH(int, intelligenceValue);
     QFETCH(QList<float>, script);
     QFETCH(QStringList, primary);
-    QFETCH(QStringList, primaryRolls);
+    QFETCH(QList<double>, primaryRolls);
     QFETCH(QStringList, powers);
-    QFETCH(QStringList, powerRolls);
+    QFETCH(QList<double>, powerRolls);
     QFETCH(int, passCount);
 
     ScriptedRandom random(script);
     WeaponSheet sheet = sheetWithIntelligence(intelligenceValue);
     QCOMPARE(WeaponGenerator::runPasses(sheet), passCount);
     QCOMPARE(texts(sheet.lblPri), primary);
-    QCOMPARE(texts(sheet.lblPriRoll), primaryRolls);
+    QCOMPARE(rolls(sheet.lblPriRoll), primaryRolls);
     QCOMPARE(texts(sheet.lblExt), powers);
-    QCOMPARE(texts(sheet.lblExtRoll), powerRolls);
+    QCOMPARE(rolls(sheet.lblExtRoll), powerRolls);
     QCOMPARE(random.remaining(), 0);
     QCOMPARE(random.reseeds(), 0);
 }
@@ -235,37 +230,31 @@ void TestWeaponGenerator::passes()
 void TestWeaponGenerator::rollAgain_data()
 {
     QTest::addColumn<QList<int>>("rolls");
-    QTest::addColumn<QString>("slot1Roll");
-    QTest::addColumn<QString>("slot4Roll");
+    QTest::addColumn<double>("slot1Roll");
+    QTest::addColumn<double>("slot4Roll");
     QTest::addColumn<QString>("slot1");
     QTest::addColumn<QString>("slot4");
 
     // After the primary rolls 99, 12, 23: power slot 1's roll, then the redraws (slot 1, slot 4).
-    QTest::newRow("95 is drawn again and slot 4 rolled") << QList<int>{95, 50, 10} << "50"
-                                                         << "10" << power(8) << power(2);
-    QTest::newRow("95 then 96 then 95 stays") << QList<int>{95, 96, 10, 95, 20} << "95"
-                                              << "20" << power(14) << power(3);
-    QTest::newRow("96 turned into 95 stays") << QList<int>{96, 95, 10} << "95"
-                                             << "10" << power(14) << power(2);
-    QTest::newRow("97 turned into 96 stays") << QList<int>{97, 96, 10} << "96"
-                                             << "10" << power(14) << power(2);
-    QTest::newRow("95 turned into 97 is drawn once more") << QList<int>{95, 97, 10, 50, 20} << "50"
-                                                          << "20" << power(8) << power(3);
-    QTest::newRow("95 turned into 95 stays") << QList<int>{95, 95, 10} << "95"
-                                             << "10" << power(14) << power(2);
-    QTest::newRow("95 in slot 4 is entry 14") << QList<int>{95, 50, 95} << "50"
-                                              << "95" << power(8) << power(14);
-    QTest::newRow("97 in slot 4 is entry 14") << QList<int>{96, 50, 97} << "50"
-                                              << "97" << power(8) << power(14);
-    QTest::newRow("94 is entry 14 with no redraw") << QList<int>{94} << "94"
-                                                   << "0" << power(14) << "4";
+    QTest::newRow("95 is drawn again and slot 4 rolled")
+        << QList<int>{95, 50, 10} << 50.0 << 10.0 << power(8) << power(2);
+    QTest::newRow("95 then 96 then 95 stays")
+        << QList<int>{95, 96, 10, 95, 20} << 95.0 << 20.0 << power(14) << power(3);
+    QTest::newRow("96 turned into 95 stays") << QList<int>{96, 95, 10} << 95.0 << 10.0 << power(14) << power(2);
+    QTest::newRow("97 turned into 96 stays") << QList<int>{97, 96, 10} << 96.0 << 10.0 << power(14) << power(2);
+    QTest::newRow("95 turned into 97 is drawn once more")
+        << QList<int>{95, 97, 10, 50, 20} << 50.0 << 20.0 << power(8) << power(3);
+    QTest::newRow("95 turned into 95 stays") << QList<int>{95, 95, 10} << 95.0 << 10.0 << power(14) << power(2);
+    QTest::newRow("95 in slot 4 is entry 14") << QList<int>{95, 50, 95} << 50.0 << 95.0 << power(8) << power(14);
+    QTest::newRow("97 in slot 4 is entry 14") << QList<int>{96, 50, 97} << 50.0 << 97.0 << power(8) << power(14);
+    QTest::newRow("94 is entry 14 with no redraw") << QList<int>{94} << 94.0 << 0.0 << power(14) << "4";
 }
 
 void TestWeaponGenerator::rollAgain()
 {
     QFETCH(QList<int>, rolls);
-    QFETCH(QString, slot1Roll);
-    QFETCH(QString, slot4Roll);
+    QFETCH(double, slot1Roll);
+    QFETCH(double, slot4Roll);
     QFETCH(QString, slot1);
     QFETCH(QString, slot4);
 
@@ -322,6 +311,18 @@ void TestWeaponGenerator::specialPurpose_data()
         << "51"
         << "Defeat fighters"
         << "Paralysis for 1d4 rounds";
+    // The smallest draw whose roll lies above 55 yet shows as "55", as every draw
+    // up to about 55.000004 does: the tables read it as 55, which is not above 55.
+    const float justAbove55 = [] {
+        float u = 0.54f;
+        while (u * 100.0f + 1.0f <= 55.0f)
+            u = std::nextafter(u, 1.0f);
+        return u;
+    }();
+    QTest::newRow("a roll just above 55 counts as the 55 it shows")
+        << 13 << d100({99, 12, 23, 100}) + QList<float>{justAbove55, justAbove55} << "55"
+        << "55" << QString::fromUtf8(WeaponContent::kPurposes[5])
+        << QString::fromUtf8(WeaponContent::kPurposePowers[5]);
     QTest::newRow("the largest draw reads 101")
         << 13 << d100({99, 12, 23, 100}) + QList<float>{1.0f - 1.0f / 16777216.0f, 0.0f} << "101"
         << "1"
@@ -342,8 +343,8 @@ void TestWeaponGenerator::specialPurpose()
     WeaponSheet sheet = sheetWithIntelligence(intelligenceValue);
     WeaponGenerator::runPasses(sheet);
     WeaponGenerator::lookUpPurpose(sheet);
-    QCOMPARE(sheet.lblPurpRoll, purposeRoll);
-    QCOMPARE(sheet.lblPowRoll, powerRoll);
+    QCOMPARE(FormatSingle(sheet.lblPurpRoll), purposeRoll);
+    QCOMPARE(FormatSingle(sheet.lblPowRoll), powerRoll);
     QCOMPARE(sheet.lblPurp, purpose);
     QCOMPARE(sheet.lblPow, purposePower);
     QCOMPARE(random.remaining(), 0);
@@ -355,10 +356,10 @@ void TestWeaponGenerator::purposeRollKeepsSevenSignificantDigits()
     WeaponSheet sheet = sheetWithIntelligence(13);
     WeaponGenerator::runPasses(sheet);
     WeaponGenerator::lookUpPurpose(sheet);
-    QCOMPARE(sheet.lblPurpRoll, QStringLiteral("13.34568"));
+    QCOMPARE(FormatSingle(sheet.lblPurpRoll), QStringLiteral("13.34568"));
     QCOMPARE(sheet.lblPurp, QStringLiteral("Defeat priests (of particular type)"));
     // 55.49999 read back from its text is above 55.
-    QCOMPARE(sheet.lblPowRoll, QStringLiteral("55.49999"));
+    QCOMPARE(FormatSingle(sheet.lblPowRoll), QStringLiteral("55.49999"));
     QCOMPARE(sheet.lblPow, QString::fromUtf8(WeaponContent::kPurposePowers[6]));
 }
 
@@ -401,16 +402,17 @@ void TestWeaponGenerator::generateFillsTheSheetInOrder()
     sheet.txtName = QStringLiteral("Brand");
     QCOMPARE(WeaponGenerator::generate(sheet, rollType, rollPlus), 1);
     QCOMPARE(random.remaining(), 0);
-    QCOMPARE(sheet.lblIntRoll, QStringLiteral("35"));
-    QCOMPARE(sheet.lblInt, intelligence(13));
+    QCOMPARE(sheet.lblIntRoll, 35.0);
+    QCOMPARE(sheet.intelligence, 13);
+    QCOMPARE(sheet.lblInt(), intelligence(13));
     QCOMPARE(sheet.lblCom, QStringLiteral("Communication Empathy"));
-    QCOMPARE(sheet.lblAlignRoll, QStringLiteral("56"));
+    QCOMPARE(sheet.lblAlignRoll, 56.0);
     QCOMPARE(sheet.lblAlign, QStringLiteral("Alignment Lawful Neutral"));
-    QCOMPARE(sheet.lblLangRoll, QStringLiteral("100"));
+    QCOMPARE(sheet.lblLangRoll, 100.0);
     QCOMPARE(sheet.lblLang, QStringLiteral("# of languages:  6"));
     QCOMPARE(texts(sheet.lblPri), (QStringList{ability(1), ability(2), ability(3), "4"_q, "5"_q, "6"_q}));
     QCOMPARE(texts(sheet.lblExt), kEmptyPowers);
-    QCOMPARE(sheet.lblPurpRoll, QStringLiteral("0"));
+    QCOMPARE(sheet.lblPurpRoll, 0.0f);
     QCOMPARE(sheet.lblPurp, QString());
     QCOMPARE(sheet.lblPow, QString());
     QCOMPARE(sheet.lblType, type);
@@ -447,7 +449,7 @@ void TestWeaponGenerator::intelligence17DrawsOneMorePower()
     WeaponSheet sheet;
     WeaponGenerator::generate(sheet, true, true);
     QCOMPARE(random.remaining(), 0);
-    QCOMPARE(sheet.lblInt, intelligence(17));
+    QCOMPARE(sheet.intelligence, 17);
     QCOMPARE(sheet.lblCom, QStringLiteral("Communication Speech and Telepathy"));
     QCOMPARE(sheet.lblAlign, QStringLiteral("Alignment Chaotic Good"));
     QCOMPARE(sheet.lblLang, QStringLiteral("# of languages:  1"));
@@ -461,42 +463,39 @@ void TestWeaponGenerator::resetLeavesPowerSlots5And6ToClose()
     WeaponSheet sheet;
     sheet.lblPri = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"),
                     QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f")};
-    sheet.lblPriRoll.fill(QStringLiteral("7"));
+    sheet.lblPriRoll.fill(7);
     sheet.lblExt = sheet.lblPri;
-    sheet.lblExtRoll.fill(QStringLiteral("8"));
+    sheet.lblExtRoll.fill(8);
     sheet.lblPurp = QStringLiteral("Other");
-    sheet.lblPurpRoll = QStringLiteral("99");
+    sheet.lblPurpRoll = 99;
     sheet.lblType = QStringLiteral("Scimitar");
 
     WeaponSheet reset = sheet;
     WeaponGenerator::resetForGeneration(reset);
     QCOMPARE(texts(reset.lblPri), kEmptyPowers);
-    QCOMPARE(texts(reset.lblPriRoll), kNoRolls);
+    QCOMPARE(rolls(reset.lblPriRoll), kNoRolls);
     QCOMPARE(texts(reset.lblExt), (QStringList{"1"_q, "2"_q, "3"_q, "4"_q, "e"_q, "f"_q}));
-    QCOMPARE(texts(reset.lblExtRoll), rollTexts({"0", "0", "0", "0", "8", "8"}));
+    QCOMPARE(rolls(reset.lblExtRoll), rolls({0, 0, 0, 0, 8, 8}));
     QCOMPARE(reset.lblPurp, QString());
-    QCOMPARE(reset.lblPurpRoll, QStringLiteral("0"));
+    QCOMPARE(reset.lblPurpRoll, 0.0f);
     QCOMPARE(reset.lblType, QStringLiteral("Scimitar"));
 
     WeaponSheet closed = sheet;
     WeaponGenerator::resetSlots(closed);
     QCOMPARE(texts(closed.lblPri), kEmptyPowers);
-    QCOMPARE(texts(closed.lblPriRoll), kNoRolls);
+    QCOMPARE(rolls(closed.lblPriRoll), kNoRolls);
     QCOMPARE(texts(closed.lblExt), kEmptyPowers);
-    QCOMPARE(texts(closed.lblExtRoll), kNoRolls);
+    QCOMPARE(rolls(closed.lblExtRoll), kNoRolls);
     QCOMPARE(closed.lblPurp, QStringLiteral("Other"));
-    QCOMPARE(closed.lblPurpRoll, QStringLiteral("99"));
+    QCOMPARE(closed.lblPurpRoll, 99.0f);
 }
 
 void TestWeaponGenerator::manyRealGenerationsKeepTheInvariants()
 {
-    const QSet<QString> intelligences = {intelligence(12), intelligence(13), intelligence(14),
-                                         intelligence(15), intelligence(16), intelligence(17)};
     const auto noDuplicates = [](const WeaponSheet::Slots& group) {
         return QSet<QString>(group.begin(), group.end()).size() == qsizetype(group.size());
     };
-    const auto isRoll = [](const QString& field) {
-        const double value = ParseReal(field);
+    const auto isRoll = [](double value) {
         return value == 0 || (value >= 1 && value <= 100 && value == static_cast<int>(value));
     };
 
@@ -509,12 +508,12 @@ void TestWeaponGenerator::manyRealGenerationsKeepTheInvariants()
         QVERIFY(passes >= 1);
         QVERIFY2(noDuplicates(sheet.lblPri), qPrintable(texts(sheet.lblPri).join(QLatin1Char('|'))));
         QVERIFY2(noDuplicates(sheet.lblExt), qPrintable(texts(sheet.lblExt).join(QLatin1Char('|'))));
-        QVERIFY(intelligences.contains(sheet.lblInt));
+        QVERIFY(sheet.intelligence >= 12 && sheet.intelligence <= 17);
         for (int k = 0; k < WeaponSheet::kSlots; ++k) {
             QVERIFY(isRoll(sheet.lblPriRoll[static_cast<std::size_t>(k)]));
             QVERIFY(isRoll(sheet.lblExtRoll[static_cast<std::size_t>(k)]));
         }
-        if (sheet.lblInt == intelligence(12)) {
+        if (sheet.intelligence == 12) {
             ++intelligence12;
             for (const int k : {1, 2, 4, 5}) {
                 QCOMPARE(sheet.lblPri[static_cast<std::size_t>(k)], WeaponSheet::placeholder(k));
@@ -522,8 +521,8 @@ void TestWeaponGenerator::manyRealGenerationsKeepTheInvariants()
             }
         }
         QCOMPARE(sheet.lblPurp.isEmpty(), sheet.lblPow.isEmpty());
-        QCOMPARE(sheet.lblPurpRoll == QLatin1String("0"), sheet.lblPowRoll == QLatin1String("0"));
-        QCOMPARE(sheet.lblPurp.isEmpty(), sheet.lblPurpRoll == QLatin1String("0"));
+        QCOMPARE(sheet.lblPurpRoll == 0, sheet.lblPowRoll == 0);
+        QCOMPARE(sheet.lblPurp.isEmpty(), sheet.lblPurpRoll == 0);
         if (!sheet.lblPurp.isEmpty())
             ++withPurpose;
         QVERIFY(!sheet.lblType.isEmpty());
@@ -539,7 +538,7 @@ void TestWeaponGenerator::manyRealGenerationsKeepTheInvariants()
         const QStringList lines = report.split(QLatin1Char('\n'));
         QCOMPARE(lines.size(), 16 + filled);
         QCOMPARE(lines[0], QStringLiteral("Name:  Blade %1").arg(i));
-        QCOMPARE(lines[4], sheet.lblInt);
+        QCOMPARE(lines[4], intelligence(sheet.intelligence));
         QCOMPARE(lines[9], QStringLiteral("PRIMARY ABILITIES:"));
         QCOMPARE(lines.at(lines.size() - 3), QStringLiteral("SPECIAL PURPOSE:"));
         QCOMPARE(lines.at(lines.size() - 2), sheet.lblPurp);
@@ -575,10 +574,10 @@ void TestWeaponGeneratorInGerman::purposeRollReadsBackWithItsFraction()
     WeaponSheet sheet = sheetWithIntelligence(13);
     WeaponGenerator::runPasses(sheet);
     WeaponGenerator::lookUpPurpose(sheet);
-    QCOMPARE(sheet.lblPurpRoll, QStringLiteral("13,34568"));
+    QCOMPARE(FormatSingle(sheet.lblPurpRoll), QStringLiteral("13,34568"));
     QCOMPARE(sheet.lblPurp, QStringLiteral("Defeat priests (of particular type)"));
     // Read back as 55 it would not be above 55 and would give the power below.
-    QCOMPARE(sheet.lblPowRoll, QStringLiteral("55,49999"));
+    QCOMPARE(FormatSingle(sheet.lblPowRoll), QStringLiteral("55,49999"));
     QCOMPARE(sheet.lblPow, QString::fromUtf8(WeaponContent::kPurposePowers[6]));
 }
 

@@ -107,7 +107,7 @@ void TestWeaponReport::report()
     sheet.txtName = name;
     sheet.lblType = type;
     sheet.lblPlus = plus;
-    sheet.lblInt = "Intelligence:  12"_q;
+    sheet.intelligence = 12;
     sheet.lblCom = "Communication Semi - empathy"_q;
     sheet.lblAlign = "Alignment Lawful Good"_q;
     sheet.lblLang = "# of languages:  3"_q;
@@ -126,14 +126,14 @@ void TestWeaponReport::placeholdersAreEmptiedInTheSheet()
     WeaponSheet sheet;
     sheet.lblPri = group({"1"_q, "Ability"_q, "3"_q, "4"_q, "5"_q, "6"_q});
     sheet.lblExt = group({"1"_q, "2"_q, "3"_q, "4"_q, "Power"_q, "6"_q});
-    sheet.lblPriRoll.fill("0"_q);
+    sheet.lblPriRoll.fill(7);
     WeaponReport::buildReport(sheet);
     QCOMPARE(QStringList(sheet.lblPri.begin(), sheet.lblPri.end()),
              (QStringList{QString(), "Ability"_q, QString(), QString(), QString(), QString()}));
     QCOMPARE(QStringList(sheet.lblExt.begin(), sheet.lblExt.end()),
              (QStringList{QString(), QString(), QString(), QString(), "Power"_q, QString()}));
-    // Roll fields keep their texts while the report is shown.
-    QCOMPARE(sheet.lblPriRoll[0], "0"_q);
+    // The rolls stay as they were while the report is shown.
+    QCOMPARE(sheet.lblPriRoll[0], 7.0);
 }
 
 void TestWeaponReport::defaultPathIsTheDesktopFolder_data()

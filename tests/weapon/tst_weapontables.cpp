@@ -94,10 +94,12 @@ void TestWeaponTables::rangeTables()
     QFETCH(double, value);
     QFETCH(QString, expected);
 
+    if (table == QLatin1String("intelligence")) {
+        QCOMPARE(intelligenceText(intelligenceFor(value, 0)), expected);
+        return;
+    }
     std::span<const TextRow> rows;
-    if (table == QLatin1String("intelligence"))
-        rows = kIntelligence;
-    else if (table == QLatin1String("alignment"))
+    if (table == QLatin1String("alignment"))
         rows = kAlignment;
     else if (table == QLatin1String("languages"))
         rows = kLanguages;
@@ -119,7 +121,7 @@ void TestWeaponTables::valueBelowEveryThresholdKeepsTheField()
 {
     QFETCH(double, value);
     const QString kept = QStringLiteral("kept");
-    QCOMPARE(lookUpText(kIntelligence, value, kept), kept);
+    QCOMPARE(intelligenceFor(value, 0), 0);
     QCOMPARE(partnerAbilityFor(value, QStringLiteral("4")), QStringLiteral("4"));
     QCOMPARE(powerFor(value, true, QStringLiteral("1")), QStringLiteral("1"));
     QCOMPARE(purposeFor(value, QString()), QString());
@@ -128,29 +130,21 @@ void TestWeaponTables::valueBelowEveryThresholdKeepsTheField()
 
 void TestWeaponTables::communication_data()
 {
-    QTest::addColumn<QString>("intelligence");
+    QTest::addColumn<int>("intelligence");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("12") << "Intelligence:  12"
-                        << "Communication Semi - empathy";
-    QTest::newRow("13") << "Intelligence:  13"
-                        << "Communication Empathy";
-    QTest::newRow("14") << "Intelligence:  14"
-                        << "Communication Speech";
-    QTest::newRow("15") << "Intelligence:  15"
-                        << "Communication Speech";
-    QTest::newRow("16") << "Intelligence:  16"
-                        << "Communication Speech";
-    QTest::newRow("17") << "Intelligence:  17"
-                        << "Communication Speech and Telepathy";
-    QTest::newRow("one blank is not the same text") << "Intelligence: 12"
-                                                    << "Communication";
-    QTest::newRow("design caption") << "Intelligence"
-                                    << "Communication";
+    QTest::newRow("12") << 12 << "Communication Semi - empathy";
+    QTest::newRow("13") << 13 << "Communication Empathy";
+    QTest::newRow("14") << 14 << "Communication Speech";
+    QTest::newRow("15") << 15 << "Communication Speech";
+    QTest::newRow("16") << 16 << "Communication Speech";
+    QTest::newRow("17") << 17 << "Communication Speech and Telepathy";
+    QTest::newRow("not rolled") << 0 << "Communication";
+    QTest::newRow("outside the table") << 18 << "Communication";
 }
 
 void TestWeaponTables::communication()
 {
-    QFETCH(QString, intelligence);
+    QFETCH(int, intelligence);
     QFETCH(QString, expected);
     QCOMPARE(communicationFor(intelligence, QStringLiteral("Communication")), expected);
 }

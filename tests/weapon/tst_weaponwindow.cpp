@@ -79,7 +79,7 @@ QStringList slotTexts(const WeaponSheet::Slots& group)
 }
 
 const QStringList kPlaceholders = {"1"_q, "2"_q, "3"_q, "4"_q, "5"_q, "6"_q};
-const QStringList kZeros = {"0"_q, "0"_q, "0"_q, "0"_q, "0"_q, "0"_q};
+const WeaponSheet::Rolls kNoRolls{};
 } // namespace
 
 class TestWeaponWindow : public QObject
@@ -256,13 +256,13 @@ void TestWeaponWindow::leavingTheReportResetsTheSlots()
     QVERIFY(!stillLoaded);
     const WeaponSheet& sheet = window->sheet();
     QCOMPARE(slotTexts(sheet.lblPri), kPlaceholders);
-    QCOMPARE(slotTexts(sheet.lblPriRoll), kZeros);
+    QCOMPARE(sheet.lblPriRoll, kNoRolls);
     QCOMPARE(slotTexts(sheet.lblExt), kPlaceholders);
-    QCOMPARE(slotTexts(sheet.lblExtRoll), kZeros);
+    QCOMPARE(sheet.lblExtRoll, kNoRolls);
     // The rest of the weapon stays until the next click.
-    QCOMPARE(sheet.lblInt, "Intelligence:  17"_q);
+    QCOMPARE(sheet.intelligence, 17);
     QCOMPARE(sheet.lblPurp, "Defeat wizards"_q);
-    QCOMPARE(sheet.lblPurpRoll, "31"_q);
+    QCOMPARE(sheet.lblPurpRoll, 31.0f);
     QVERIFY(window->isVisible());
 }
 
