@@ -81,7 +81,7 @@ double rollAgain(WeaponSheet& sheet, int s)
     return roll;
 }
 
-// `roll` is the value of the slot's roll field.
+// A power slot's text for its roll; a roll of 100 draws a special purpose.
 void lookUpPower(WeaponSheet& sheet, int s, double roll)
 {
     sheet.lblExt[at(s)] = WeaponTables::powerFor(roll, s < 3, sheet.lblExt[at(s)]);

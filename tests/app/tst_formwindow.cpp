@@ -339,7 +339,6 @@ void TestFormWindow::aniButtonShowsDarkerFaceWhenPressed()
     button->setDown(false);
     QVERIFY2(down.lightness() < up.lightness(), "the pressed face must be darker");
 
-    // The access key clicks it.
     QTest::keyClick(&window, Qt::Key_R, Qt::AltModifier);
     QTRY_COMPARE(clicks.count(), 1);
     window.hide();

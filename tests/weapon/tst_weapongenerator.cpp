@@ -45,7 +45,7 @@ QStringList texts(const WeaponSheet::Slots& group)
     return QStringList(group.begin(), group.end());
 }
 
-// A sheet as step 7 finds it: every slot at its placeholder, every roll "0".
+// A sheet as step 7 finds it: every slot at its placeholder, every roll 0.
 WeaponSheet sheetWithIntelligence(int value)
 {
     WeaponSheet sheet;
