@@ -3,7 +3,6 @@
 #include "ClickProbe.h"
 
 #include "app/AniPushButton.h"
-#include "app/Artwork.h"
 #include "app/FormRegistry.h"
 #include "app/FormWindow.h"
 #include "app/Forms.h"
@@ -311,10 +310,7 @@ int ClickScripts::runChild(int argc, char* argv[], const QString& mode, const QS
     });
     // As the program's own main does.
     ProbeApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Wyrmhold"));
-    QApplication::setDesktopFileName(QStringLiteral("wyrmhold"));
-    QApplication::setWindowIcon(QIcon(Artwork::swordIcon()));
+    setUpApplication();
 
     QTimer watchdog;
     watchdog.setSingleShot(true);

@@ -1,7 +1,6 @@
 // The program's own start-up, up to the main menu's first paint.
 #include "FirstPaint.h"
 
-#include "app/Artwork.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 
@@ -10,8 +9,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
-    QApplication::setWindowIcon(QIcon(Artwork::swordIcon()));
+    setUpApplication();
     registerAllForms();
     auto* menu = new MainMenu;
     // As the program does; the preparation starts only after this first paint.

@@ -12,8 +12,8 @@ namespace {
 // Every button carries the same two faces: decode them once.
 const QPixmap& face(bool pressed)
 {
-    static const QPixmap light = Artwork::picture(Artwork::faceLight());
-    static const QPixmap dark = Artwork::picture(Artwork::faceDark());
+    static const QPixmap light = Artwork::picture(QStringLiteral(":/wyrmhold/face-light.png"));
+    static const QPixmap dark = Artwork::picture(QStringLiteral(":/wyrmhold/face-dark.png"));
     return pressed ? dark : light;
 }
 } // namespace

@@ -7,19 +7,6 @@
 
 // The program's own pictures, compiled in as resources.
 namespace Artwork {
-inline QString swordIcon()
-{
-    return QStringLiteral(":/wyrmhold/icon-sword.png");
-}
-inline QString faceLight()
-{
-    return QStringLiteral(":/wyrmhold/face-light.png");
-}
-inline QString faceDark()
-{
-    return QStringLiteral(":/wyrmhold/face-dark.png");
-}
-
 /// The picture at the resource path, drawn from its twice-as-large version
 /// (name@2x.png) on a screen with a device pixel ratio above 1.
 QPixmap picture(const QString& path);

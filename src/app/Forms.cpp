@@ -3,10 +3,17 @@
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+
+void setUpApplication()
+{
+    QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
+    QApplication::setDesktopFileName(QStringLiteral("wyrmhold"));
+}
 
 void registerAllForms()
 {

@@ -9,6 +9,11 @@ void registerCriticalForms(FormRegistry& registry);
 void registerMoraleForms(FormRegistry& registry);
 void registerWeaponForms(FormRegistry& registry);
 
+/// What the program tells Qt about itself before its first window: its name
+/// and its desktop entry. No display name, which Qt would append to every
+/// title, and no application icon: a window designed without one shows none.
+void setUpApplication();
+
 /// Adds every tool window of the program to the shared registry (once).
 void registerAllForms();
 

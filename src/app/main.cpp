@@ -6,12 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    // No display name: Qt would append it to every title bar. No application
-    // icon either: a window designed without an icon must show none, and the
-    // menu carries the sword itself (the desktop entry gives the program's).
-    QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
-    QApplication::setDesktopFileName(QStringLiteral("wyrmhold"));
-
+    setUpApplication();
     registerAllForms();
     auto* menu = new MainMenu;
     prepareFormsAfterFirstPaint(menu);

@@ -122,15 +122,16 @@ void TestFormWindow::sharedIconIsThePictureOfItsOwnPath_data()
     QTest::addColumn<QString>("path");
     QTest::newRow("die") << QStringLiteral(":/wyrmhold/icon-die.png");
     QTest::newRow("weapon") << QStringLiteral(":/wyrmhold/icon-weapon.png");
-    QTest::newRow("sword") << Artwork::swordIcon();
+    QTest::newRow("sword") << QStringLiteral(":/wyrmhold/icon-sword.png");
 }
 
 void TestFormWindow::sharedIconIsThePictureOfItsOwnPath()
 {
     QFETCH(QString, path);
     // Asked in turn for every path, the shared icons must not mix up their pictures.
-    for (const QString& other : {QStringLiteral(":/wyrmhold/icon-die.png"),
-                                 QStringLiteral(":/wyrmhold/icon-weapon.png"), Artwork::swordIcon()})
+    for (const QString& other :
+         {QStringLiteral(":/wyrmhold/icon-die.png"), QStringLiteral(":/wyrmhold/icon-weapon.png"),
+          QStringLiteral(":/wyrmhold/icon-sword.png")})
         QVERIFY(!Artwork::icon(other).isNull());
     const QImage shared = Artwork::icon(path).pixmap(QSize(32, 32)).toImage();
     QVERIFY(!shared.isNull());
