@@ -2,16 +2,19 @@
 
 #include "app/ResultLines.h"
 
+namespace {
+constexpr ResultLines::Field<CriticalSummary> kItems[] = {
+    {"Weapon Size", &CriticalSummary::weaponSize},
+    {"Weapon Type", &CriticalSummary::weaponType},
+    {"Target", &CriticalSummary::target},
+    {"Location Roll", &CriticalSummary::locationRoll},
+    {"Severity Roll", &CriticalSummary::severityRoll},
+    {"Area Hit", &CriticalSummary::areaHit},
+    {"Effect", &CriticalSummary::effect},
+};
+} // namespace
+
 QString criticalSummaryText(const CriticalSummary& hit)
 {
-    using ResultLines::item;
-    return ResultLines::join({
-        item(QStringLiteral("Weapon Size"), hit.weaponSize),
-        item(QStringLiteral("Weapon Type"), hit.weaponType),
-        item(QStringLiteral("Target"), hit.target),
-        item(QStringLiteral("Location Roll"), hit.locationRoll),
-        item(QStringLiteral("Severity Roll"), hit.severityRoll),
-        item(QStringLiteral("Area Hit"), hit.areaHit),
-        item(QStringLiteral("Effect"), hit.effect),
-    });
+    return ResultLines::text<CriticalSummary>(hit, kItems);
 }

@@ -2,13 +2,16 @@
 
 #include "app/ResultLines.h"
 
+namespace {
+constexpr ResultLines::Field<MoraleSummary> kItems[] = {
+    {"Morale", &MoraleSummary::rating},
+    {"Adjustments", &MoraleSummary::adjustments},
+    {"Roll", &MoraleSummary::roll},
+    {"Suceeded", &MoraleSummary::outcome},
+};
+} // namespace
+
 QString moraleSummaryText(const MoraleSummary& check)
 {
-    using ResultLines::item;
-    return ResultLines::join({
-        item(QStringLiteral("Morale"), check.rating),
-        item(QStringLiteral("Adjustments"), check.adjustments),
-        item(QStringLiteral("Roll"), check.roll),
-        item(QStringLiteral("Suceeded"), check.outcome),
-    });
+    return ResultLines::text<MoraleSummary>(check, kItems);
 }

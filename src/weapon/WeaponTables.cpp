@@ -13,14 +13,15 @@ template <std::size_t N> std::array<QString, N> toStrings(const std::array<const
     return strings;
 }
 
+// The entry of `texts` that the thresholds give `value`; `current` when none does.
 template <std::size_t N>
-QString contentEntry(const std::array<QString, N>& texts, std::span<const EntryRow> rows, double value,
+QString contentEntry(const std::array<QString, N>& texts, std::span<const double> thresholds, double value,
                      const QString& current)
 {
-    const EntryRow* row = lastRowAbove(rows, value);
-    if (!row || row->entry < 0 || static_cast<std::size_t>(row->entry) >= N)
+    const int index = lastIndexAbove(thresholds, value);
+    if (index < 0 || static_cast<std::size_t>(index) >= N)
         return current;
-    return texts[static_cast<std::size_t>(row->entry)];
+    return texts[static_cast<std::size_t>(index)];
 }
 
 const std::array<QString, 10>& primaryTexts()
@@ -35,6 +36,15 @@ const std::array<QString, 14>& powerTexts()
     return texts;
 }
 } // namespace
+
+int lastIndexAbove(std::span<const double> thresholds, double value)
+{
+    int hit = -1;
+    for (std::size_t i = 0; i < thresholds.size(); ++i)
+        if (value > thresholds[i])
+            hit = static_cast<int>(i);
+    return hit;
+}
 
 QString lookUpText(std::span<const TextRow> rows, double value, const QString& current)
 {

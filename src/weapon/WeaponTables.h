@@ -31,7 +31,8 @@ struct PrimaryRow
     int entry; // index into WeaponContent::kPrimaryAbilities, for Entry rows
 };
 
-/// A row naming a content entry by index.
+/// A row naming a content entry by index. Tables whose rows give the entries
+/// in order, row k entry k, are written as their thresholds alone.
 struct EntryRow
 {
     double above;
@@ -128,19 +129,8 @@ inline constexpr std::array<PrimaryRow, 12> kPrimary = {{
     {98, PrimaryKind::Power, 0},
 }};
 
-/// Primary slots 4-6: the entry rows only, the last reaching to 100.
-inline constexpr std::array<EntryRow, 10> kPartnerPrimary = {{
-    {0, 0},
-    {11, 1},
-    {22, 2},
-    {33, 3},
-    {44, 4},
-    {55, 5},
-    {66, 6},
-    {77, 7},
-    {82, 8},
-    {87, 9},
-}};
+/// Primary slots 4-6: the thresholds of the entry rows only, the last reaching to 100.
+inline constexpr std::array<double, 10> kPartnerPrimary = {0, 11, 22, 33, 44, 55, 66, 77, 82, 87};
 
 inline constexpr std::array<EntryRow, 15> kPowers = {{
     {0, 0},
@@ -160,28 +150,11 @@ inline constexpr std::array<EntryRow, 15> kPowers = {{
     {97, kPlayerChoice},
 }};
 
-inline constexpr std::array<EntryRow, 10> kPurpose = {{
-    {0, 0},
-    {10, 1},
-    {20, 2},
-    {30, 3},
-    {40, 4},
-    {50, 5},
-    {55, 6},
-    {65, 7},
-    {75, 8},
-    {95, 9},
-}};
+/// Special purposes, entries 1-10 in order.
+inline constexpr std::array<double, 10> kPurpose = {0, 10, 20, 30, 40, 50, 55, 65, 75, 95};
 
-inline constexpr std::array<EntryRow, 7> kPurposePower = {{
-    {0, 0},
-    {10, 1},
-    {20, 2},
-    {30, 3},
-    {40, 4},
-    {50, 5},
-    {55, 6},
-}};
+/// Special purpose powers, entries 1-7 in order.
+inline constexpr std::array<double, 7> kPurposePower = {0, 10, 20, 30, 40, 50, 55};
 
 /// The last row of `rows` whose threshold `value` exceeds, or nullptr.
 template <class Row> const Row* lastRowAbove(std::span<const Row> rows, double value)
@@ -192,6 +165,9 @@ template <class Row> const Row* lastRowAbove(std::span<const Row> rows, double v
             hit = &row;
     return hit;
 }
+
+/// The index of the last threshold that `value` exceeds; -1 when none is.
+int lastIndexAbove(std::span<const double> thresholds, double value);
 
 /// The text of the last row whose threshold `value` exceeds; `current` when none does.
 QString lookUpText(std::span<const TextRow> rows, double value, const QString& current);
