@@ -166,7 +166,7 @@ template <class Row> const Row* lastRowAbove(std::span<const Row> rows, double v
     return hit;
 }
 
-/// The index of the last threshold that `value` exceeds; -1 when none is.
+/// The index of the last threshold that `value` exceeds; -1 when it exceeds none.
 int lastIndexAbove(std::span<const double> thresholds, double value);
 
 /// The text of the last row whose threshold `value` exceeds; `current` when none does.
