@@ -166,23 +166,19 @@ Script useTool(Session& session, const Tool& tool, const char* run, std::functio
 {
     const char* form = tool.form;
     FormWindow* window = loadedWindow(form);
+    // A tool that rolls: its entries set, then the labels or boxes its roll writes.
+    QStringList rollResults;
+    const char* rollStep = nullptr;
     if (std::strcmp(form, "frmDice") == 0) {
         need<QLineEdit>(window, "txtNOD")->setText(QStringLiteral("3"));
         need<QComboBox>(window, "txtNOS")->setEditText(QStringLiteral("6"));
         need<QComboBox>(window, "cbRes")->setCurrentIndex(11);
-        blank(window, diceResults());
-        co_await Pause{kSettleMs};
-        step("dice roll");
-        ClickToPaint roll{need<AniPushButton>(window, "abRoll"), isWithin(form, diceResults())};
-        report("roll", form, run, co_await roll);
+        rollResults = diceResults();
+        rollStep = "dice roll";
     } else if (std::strcmp(form, "frmCritical") == 0) {
-        const QStringList results = {QStringLiteral("Label5"), QStringLiteral("lblAreaHit"), QStringLiteral("Label6"),
-                                     QStringLiteral("lblEffect")};
-        blank(window, results);
-        co_await Pause{kSettleMs};
-        step("critical roll");
-        ClickToPaint roll{need<AniPushButton>(window, "abRoll"), isWithin(form, results)};
-        report("roll", form, run, co_await roll);
+        rollResults = {QStringLiteral("Label5"), QStringLiteral("lblAreaHit"), QStringLiteral("Label6"),
+                       QStringLiteral("lblEffect")};
+        rollStep = "critical roll";
     } else if (std::strcmp(form, "frmMoraleRoll") == 0) {
         // The rating and modifier windows: each opened by its button, then hidden by its Ok.
         struct Nested
@@ -201,13 +197,17 @@ Script useTool(Session& session, const Tool& tool, const char* run, std::functio
             co_await ok;
             co_await Pause{kSettleMs};
         }
-        const QStringList results = {QStringLiteral("lblRoll"), QStringLiteral("lblSuc")};
-        blank(window, results);
+        rollResults = {QStringLiteral("lblRoll"), QStringLiteral("lblSuc")};
+        rollStep = "morale roll";
+    }
+    if (rollStep) {
+        blank(window, rollResults);
         co_await Pause{kSettleMs};
-        step("morale roll");
-        ClickToPaint roll{need<AniPushButton>(window, "abRoll"), isWithin(form, results)};
+        step(rollStep);
+        ClickToPaint roll{need<AniPushButton>(window, "abRoll"), isWithin(form, rollResults)};
         report("roll", form, run, co_await roll);
-    } else if (std::strcmp(form, "frmWeapon") == 0) {
+    }
+    if (std::strcmp(form, "frmWeapon") == 0) {
         step("generate");
         const QStringList reportView = {QStringLiteral("lblPrint")};
         ClickToPaint generate{need<AniPushButton>(window, "cmdGenerate"), isWithin("frmPrint", reportView)};

@@ -69,6 +69,16 @@ std::span<const AreaRow> areasOf(TargetKind target)
     }
     return kHumanoidAreas;
 }
+
+// The row of the target's areas that `location` falls in; nullptr below 1.
+const AreaRow* areaAt(TargetKind target, Integer location)
+{
+    const AreaRow* hit = nullptr;
+    for (const AreaRow& row : areasOf(target))
+        if (location >= row.lowest)
+            hit = &row;
+    return hit;
+}
 } // namespace
 
 Integer rollHitLocation()
@@ -86,19 +96,12 @@ Integer RollSeverity(WeaponSize size)
 
 QString LookUpAreaHit(TargetKind target, Integer location)
 {
-    const char* text = "";
-    for (const AreaRow& row : areasOf(target))
-        if (location >= row.lowest)
-            text = row.text;
-    return QString::fromUtf8(text);
+    const AreaRow* area = areaAt(target, location);
+    return area ? QString::fromUtf8(area->text) : QString();
 }
 
 BodyRegion bodyRegion(TargetKind target, Integer location)
 {
-    const std::span<const AreaRow> areas = areasOf(target);
-    BodyRegion region = areas.front().region;
-    for (const AreaRow& row : areas)
-        if (location >= row.lowest)
-            region = row.region;
-    return region;
+    const AreaRow* area = areaAt(target, location);
+    return area ? area->region : areasOf(target).front().region;
 }

@@ -40,30 +40,29 @@ PrintWindow::PrintWindow(QWidget* parent) : FormWindow(kWindow, parent)
 
     m_view = control<QTextEdit>("lblPrint");
     m_path = control<QLineEdit>("txtDir");
-    auto* view = m_view;
     const QFont font = timesNewRoman(10);
-    view->setFont(font);
-    view->document()->setDefaultFont(font);
-    QPalette palette = view->palette();
+    m_view->setFont(font);
+    m_view->document()->setDefaultFont(font);
+    QPalette palette = m_view->palette();
     palette.setColor(QPalette::Text, Qt::black);
-    view->setPalette(palette);
-    view->setAccessibleName(QStringLiteral("Report"));
+    m_view->setPalette(palette);
+    m_view->setAccessibleName(QStringLiteral("Report"));
 
     m_path->setAccessibleName(QStringLiteral("File path"));
     m_path->setText(WeaponReport::defaultPath(m_weaponName));
 
-    auto* print = new QAction(QStringLiteral("Print\u2026"), this);
-    print->setObjectName(QStringLiteral("actPrint"));
-    print->setShortcuts(QKeySequence::Print);
-    print->setShortcutContext(Qt::WindowShortcut);
-    addAction(print);
-    connect(print, &QAction::triggered, this, &PrintWindow::printReport);
-    auto* pdf = new QAction(QStringLiteral("Export as PDF\u2026"), this);
-    pdf->setObjectName(QStringLiteral("actExportPdf"));
-    connect(pdf, &QAction::triggered, this, &PrintWindow::exportPdf);
+    m_print = new QAction(QStringLiteral("Print\u2026"), this);
+    m_print->setObjectName(QStringLiteral("actPrint"));
+    m_print->setShortcuts(QKeySequence::Print);
+    m_print->setShortcutContext(Qt::WindowShortcut);
+    addAction(m_print);
+    connect(m_print, &QAction::triggered, this, &PrintWindow::printReport);
+    m_exportPdf = new QAction(QStringLiteral("Export as PDF\u2026"), this);
+    m_exportPdf->setObjectName(QStringLiteral("actExportPdf"));
+    connect(m_exportPdf, &QAction::triggered, this, &PrintWindow::exportPdf);
     // The report keeps its own menu (copy, select all) and gains these two.
-    view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QTextEdit::customContextMenuRequested, this, &PrintWindow::showReportMenu);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QTextEdit::customContextMenuRequested, this, &PrintWindow::showReportMenu);
 
     connect(control<AniPushButton>("cmdToFile"), &AniPushButton::clicked, this, &PrintWindow::cmdToFile_Click);
     connect(control<AniPushButton>("cmdClose"), &AniPushButton::clicked, this, &PrintWindow::cmdClose_Click);
@@ -90,8 +89,8 @@ void PrintWindow::showReportMenu(const QPoint& position)
     const std::unique_ptr<QMenu> menu(m_view->createStandardContextMenu());
     menu->setObjectName(QStringLiteral("mnuReport"));
     menu->addSeparator();
-    menu->addAction(findChild<QAction*>(QStringLiteral("actPrint")));
-    menu->addAction(findChild<QAction*>(QStringLiteral("actExportPdf")));
+    menu->addAction(m_print);
+    menu->addAction(m_exportPdf);
     menu->exec(m_view->viewport()->mapToGlobal(position));
 }
 
@@ -99,8 +98,7 @@ void PrintWindow::printReport()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(m_weaponName.isEmpty() ? windowTitle() : m_weaponName);
-    const double margin = ReportPrinter::kMarginMillimetres;
-    printer.setPageMargins(QMarginsF(margin, margin, margin, margin), QPageLayout::Millimeter);
+    printer.setPageMargins(ReportPrinter::pageMargins(), QPageLayout::Millimeter);
     if (!PrintDialogs::choosePrinter(this, printer))
         return;
     if (!ReportPrinter::paint(printer, m_report))

@@ -2,6 +2,7 @@
 
 #include "app/FormWindow.h"
 
+class QAction;
 class QLineEdit;
 class QTextEdit;
 
@@ -36,6 +37,8 @@ private:
 
     QTextEdit* m_view = nullptr;
     QLineEdit* m_path = nullptr;
+    QAction* m_print = nullptr;
+    QAction* m_exportPdf = nullptr;
     QString m_report;
     QString m_weaponName;
 };

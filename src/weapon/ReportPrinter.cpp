@@ -22,8 +22,7 @@ QPageLayout defaultPageLayout()
     if (!size.isValid())
         size = QPageSize(QLocale::system().measurementSystem() == QLocale::ImperialUSSystem ? QPageSize::Letter
                                                                                             : QPageSize::A4);
-    const QMarginsF margins(kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres);
-    return QPageLayout(size, QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+    return QPageLayout(size, QPageLayout::Portrait, pageMargins(), QPageLayout::Millimeter);
 }
 
 bool paint(QPagedPaintDevice& device, const QString& report)

@@ -12,6 +12,12 @@ namespace ReportPrinter {
 /// The margins every page keeps, in millimetres.
 inline constexpr double kMarginMillimetres = 20.0;
 
+/// kMarginMillimetres on all four sides.
+inline QMarginsF pageMargins()
+{
+    return {kMarginMillimetres, kMarginMillimetres, kMarginMillimetres, kMarginMillimetres};
+}
+
 /// The page a PDF is laid out on: the default printer's paper where there is
 /// one, else Letter where the locale measures in inches and A4 elsewhere,
 /// portrait, with the margins above.

@@ -339,14 +339,12 @@ void TestConversions::localeSeparator()
 
 void TestConversions::inGerman()
 {
-    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    LocaleChild::verifyPassesInGerman();
 }
 
 void TestConversionsInGerman::initTestCase()
 {
-    const QString problem = LocaleChild::germanLocaleProblem();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    LocaleChild::verifyGermanLocale();
 }
 
 void TestConversionsInGerman::parseReal_data()

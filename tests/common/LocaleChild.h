@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QTest>
 
 #include <clocale>
 #include <cstdlib>
@@ -66,6 +67,19 @@ inline QString germanLocaleProblem()
                               "(scripts/install-deps does so as root)")
             .arg(QString::fromLatin1(numeric ? numeric : "?"));
     return {};
+}
+/// The main class's check that the locale class passes in a German child.
+inline void verifyPassesInGerman()
+{
+    const QString failure = runInLocale(QStringLiteral("de_DE.UTF-8"));
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+}
+
+/// The locale class's initTestCase: stops the child unless it really works in German.
+inline void verifyGermanLocale()
+{
+    const QString problem = germanLocaleProblem();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 } // namespace LocaleChild
 

@@ -303,14 +303,12 @@ void TestDiceRoll::distribution()
 
 void TestDiceRoll::inGerman()
 {
-    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    LocaleChild::verifyPassesInGerman();
 }
 
 void TestDiceRollInGerman::initTestCase()
 {
-    const QString problem = LocaleChild::germanLocaleProblem();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    LocaleChild::verifyGermanLocale();
 }
 
 void TestDiceRollInGerman::rolls_data()

@@ -288,14 +288,12 @@ void TestMoraleRules::stateStartsFromTheDesignAndSignalsOnlyChanges()
 
 void TestMoraleRules::inGerman()
 {
-    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    LocaleChild::verifyPassesInGerman();
 }
 
 void TestMoraleRulesInGerman::initTestCase()
 {
-    const QString problem = LocaleChild::germanLocaleProblem();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    LocaleChild::verifyGermanLocale();
 }
 
 void TestMoraleRulesInGerman::ratingVerdict_data()

@@ -67,6 +67,23 @@ QList<double> rolls(const WeaponSheet::Rolls& group)
 const QStringList kEmptyPowers = {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                                   QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6")};
 const QList<double> kNoRolls = rolls({0, 0, 0, 0, 0, 0});
+
+// The purpose rolls keep seven significant digits, written with the locale's
+// separator, and the tables read them back with their fractions: read back as
+// 55, the power roll would not be above 55 and would give the power below.
+void checkPurposeRollReadsBack()
+{
+    const QString point = QLocale().decimalPoint();
+    ScriptedRandom random(d100({99, 12, 23, 100}) + QList<float>{0.123456789f, 0.5449999f});
+    WeaponSheet sheet = sheetWithIntelligence(13);
+    WeaponGenerator::runPasses(sheet);
+    WeaponGenerator::lookUpPurpose(sheet);
+    QCOMPARE(FormatSingle(sheet.lblPurpRoll), QStringLiteral("13") + point + QStringLiteral("34568"));
+    QCOMPARE(sheet.lblPurp, QStringLiteral("Defeat priests (of particular type)"));
+    QCOMPARE(FormatSingle(sheet.lblPowRoll), QStringLiteral("55") + point + QStringLiteral("49999"));
+    QCOMPARE(sheet.lblPow, QString::fromUtf8(WeaponContent::kPurposePowers[6]));
+}
+
 } // namespace
 
 class TestWeaponGenerator : public QObject
@@ -352,15 +369,7 @@ void TestWeaponGenerator::specialPurpose()
 
 void TestWeaponGenerator::purposeRollKeepsSevenSignificantDigits()
 {
-    ScriptedRandom random(d100({99, 12, 23, 100}) + QList<float>{0.123456789f, 0.5449999f});
-    WeaponSheet sheet = sheetWithIntelligence(13);
-    WeaponGenerator::runPasses(sheet);
-    WeaponGenerator::lookUpPurpose(sheet);
-    QCOMPARE(FormatSingle(sheet.lblPurpRoll), QStringLiteral("13.34568"));
-    QCOMPARE(sheet.lblPurp, QStringLiteral("Defeat priests (of particular type)"));
-    // 55.49999 read back from its text is above 55.
-    QCOMPARE(FormatSingle(sheet.lblPowRoll), QStringLiteral("55.49999"));
-    QCOMPARE(sheet.lblPow, QString::fromUtf8(WeaponContent::kPurposePowers[6]));
+    checkPurposeRollReadsBack();
 }
 
 void TestWeaponGenerator::reseedsOnceAfterTheResetBeforeTheFirstDraw()
@@ -558,27 +567,18 @@ void TestWeaponGenerator::manyRealGenerationsKeepTheInvariants()
 
 void TestWeaponGenerator::inGerman()
 {
-    const QString failure = LocaleChild::runInLocale(QStringLiteral("de_DE.UTF-8"));
-    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    LocaleChild::verifyPassesInGerman();
 }
 
 void TestWeaponGeneratorInGerman::initTestCase()
 {
-    const QString problem = LocaleChild::germanLocaleProblem();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    LocaleChild::verifyGermanLocale();
 }
 
 void TestWeaponGeneratorInGerman::purposeRollReadsBackWithItsFraction()
 {
-    ScriptedRandom random(d100({99, 12, 23, 100}) + QList<float>{0.123456789f, 0.5449999f});
-    WeaponSheet sheet = sheetWithIntelligence(13);
-    WeaponGenerator::runPasses(sheet);
-    WeaponGenerator::lookUpPurpose(sheet);
-    QCOMPARE(FormatSingle(sheet.lblPurpRoll), QStringLiteral("13,34568"));
-    QCOMPARE(sheet.lblPurp, QStringLiteral("Defeat priests (of particular type)"));
-    // Read back as 55 it would not be above 55 and would give the power below.
-    QCOMPARE(FormatSingle(sheet.lblPowRoll), QStringLiteral("55,49999"));
-    QCOMPARE(sheet.lblPow, QString::fromUtf8(WeaponContent::kPurposePowers[6]));
+    QCOMPARE(QLocale().decimalPoint(), QStringLiteral(","));
+    checkPurposeRollReadsBack();
 }
 
 WYRMHOLD_TEST_LOCALE_CHILD_MAIN(TestWeaponGenerator, TestWeaponGeneratorInGerman)
