@@ -99,19 +99,12 @@ struct Cell
     QString group; // weapon and target letters
 };
 
-// How severe an effect reads, compared band by band: first the worst outcome
-// (killed, dying, 0 hit points, unconscious, no move, the fractions of move from
-// 1/4 to 2/3, any other effect), then the bleeding grade, then the stun. A last
-// clause "; if no armor, also ..." is left out: what comes before it is what an
-// armoured target suffers, and that alone must not fall below the band beneath.
-struct Severity
-{
-    int outcome = 0;
-    int bleeding = 0;
-    int stun = 0;
-    auto operator<=>(const Severity&) const = default;
-};
-
+// How a referee reads an effect, clause by clause: the worst outcome (killed,
+// dying, 0 hit points, unconscious, no move, the fractions of move from 1/4 to
+// 2/3, any other effect), the bleeding grade, the stun, the knockdown, the save
+// vs. death or retreat, and for each kind of attack how long and how hard it
+// is hindered. A text is read twice: for an armoured target, without its last
+// clause "; if no armor, also ...", and for an unarmoured one, with it.
 enum Outcome {
     NoEffect,
     Penalty,
@@ -126,50 +119,133 @@ enum Outcome {
     Killed,
 };
 
-Severity severityOf(const QString& fullText)
+// How one kind of attack is hindered: first the lasting part (1: -2 until
+// healed, 2: -4 until healed, 3: none until healed), then the worst of the
+// first rounds. A lasting penalty outweighs any number of rounds without attacks.
+struct Hindrance
 {
-    static const QRegularExpression armorClause(QStringLiteral("; if no [a-z ]+, .*$"));
-    const QString text = QString(fullText).remove(armorClause).toLower();
+    int lasting = 0;
+    int early = 0;
+    auto operator<=>(const Hindrance&) const = default;
+};
+
+const std::array<QString, 6> kAttackKinds = {QStringLiteral("weapon"), QStringLiteral("claw"),
+                                             QStringLiteral("bite"),   QStringLiteral("tail"),
+                                             QStringLiteral("gaze"),   QStringLiteral("breath")};
+
+struct Reading
+{
+    int outcome = NoEffect;
+    int bleeding = 0;
+    int stun = 0;
+    bool knockdown = false;
+    bool save = false;
+    std::array<Hindrance, kAttackKinds.size()> attacks{};
+};
+
+Reading readEffect(const QString& text)
+{
     const auto has = [&text](const char* words) { return text.contains(QLatin1String(words)); };
-    Severity severity;
+    Reading reading;
     if (has("killed") || has("immediate death"))
-        severity.outcome = Killed;
+        reading.outcome = Killed;
     else if (has("dies in"))
-        severity.outcome = Dying;
+        reading.outcome = Dying;
     else if (has("0 hit points"))
-        severity.outcome = ZeroHitPoints;
+        reading.outcome = ZeroHitPoints;
     else if (has("unconscious"))
-        severity.outcome = Unconscious;
+        reading.outcome = Unconscious;
     else if (has("no move"))
-        severity.outcome = NoMove;
+        reading.outcome = NoMove;
     else if (has("1/4 move"))
-        severity.outcome = QuarterMove;
+        reading.outcome = QuarterMove;
     else if (has("1/3 move"))
-        severity.outcome = ThirdMove;
+        reading.outcome = ThirdMove;
     else if (has("1/2 move"))
-        severity.outcome = HalfMove;
+        reading.outcome = HalfMove;
     else if (has("2/3 move"))
-        severity.outcome = TwoThirdsMove;
+        reading.outcome = TwoThirdsMove;
     else if (text != QStringLiteral("no unusual effect"))
-        severity.outcome = Penalty;
+        reading.outcome = Penalty;
     const std::array grades = {"minor", "major", "severe"};
     for (std::size_t i = 0; i < grades.size(); ++i)
         if (text.contains(QLatin1String(grades[i]) + QStringLiteral(" bleeding")) ||
             text.contains(QLatin1String(grades[i]) + QStringLiteral(" internal bleeding")))
-            severity.bleeding = int(i) + 1;
+            reading.bleeding = int(i) + 1;
     const std::array stuns = {"stunned 1 round", "stunned 1d3 rounds", "stunned 1d4 rounds", "stunned 1d6 rounds"};
     for (std::size_t i = 0; i < stuns.size(); ++i)
         if (has(stuns[i]))
-            severity.stun = int(i) + 1;
-    return severity;
+            reading.stun = int(i) + 1;
+    reading.knockdown = has("knocked down") || has("knockdown");
+    reading.save = has("save vs. death or retreat");
+
+    static const QRegularExpression clause(
+        QStringLiteral("(-2 to|-4 to|no) ((claw and bite|bite or breath|tail|bite|claw|gaze|breath) )?attacks "
+                       "(for 1 round|for 1d3 rounds|for 1d4 rounds|for 1d6 rounds|until healed)"));
+    for (auto match = clause.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        const int strength = found.captured(1) == QStringLiteral("-2 to")   ? 0
+                             : found.captured(1) == QStringLiteral("-4 to") ? 1
+                                                                            : 2;
+        const QString duration = found.captured(4);
+        const bool untilHealed = duration == QStringLiteral("until healed");
+        const int rounds = duration.endsWith(QStringLiteral("1 round"))      ? 1
+                           : duration.endsWith(QStringLiteral("1d3 rounds")) ? 2
+                           : duration.endsWith(QStringLiteral("1d4 rounds")) ? 3
+                           : duration.endsWith(QStringLiteral("1d6 rounds")) ? 4
+                                                                             : 5;
+        const Hindrance hindrance{untilHealed ? strength + 1 : 0, strength * 5 + rounds};
+        const QString kinds = found.captured(3);
+        for (std::size_t k = 0; k < kAttackKinds.size(); ++k)
+            if (kinds.isEmpty() || kinds.contains(kAttackKinds[k]))
+                reading.attacks[k] = std::max(reading.attacks[k], hindrance);
+    }
+    return reading;
 }
 
-QString describe(const Severity& severity)
+// The clauses in which `reading` is milder than `below`, the band beneath it.
+// Once a target is out of the fight (unconscious and worse) its stun, knockdown,
+// attacks and save no longer count, and once it is dying, neither does its
+// bleeding. A knockdown may end where the target cannot move at all, or where
+// another clause rises by as much: a longer stun, heavier bleeding or a new
+// lasting penalty.
+QStringList easedClauses(const Reading& reading, const Reading& below)
 {
-    return QStringLiteral("(outcome %1, bleeding %2, stun %3)")
-        .arg(severity.outcome)
-        .arg(severity.bleeding)
-        .arg(severity.stun);
+    QStringList eased;
+    if (reading.outcome < below.outcome)
+        eased << QStringLiteral("movement or outcome");
+    if (reading.outcome >= Dying)
+        return eased;
+    if (reading.bleeding < below.bleeding)
+        eased << QStringLiteral("bleeding");
+    if (reading.outcome >= Unconscious)
+        return eased;
+    if (reading.stun < below.stun)
+        eased << QStringLiteral("stun");
+    if (reading.save < below.save)
+        eased << QStringLiteral("save vs. death or retreat");
+    bool newLastingPenalty = false;
+    for (std::size_t k = 0; k < kAttackKinds.size(); ++k) {
+        if (reading.attacks[k] < below.attacks[k])
+            eased << kAttackKinds[k] + QStringLiteral(" attacks");
+        newLastingPenalty = newLastingPenalty || reading.attacks[k].lasting > below.attacks[k].lasting;
+    }
+    if (below.knockdown && !reading.knockdown && reading.outcome < NoMove && reading.stun <= below.stun &&
+        reading.bleeding <= below.bleeding && !newLastingPenalty)
+        eased << QStringLiteral("knockdown");
+    return eased;
+}
+
+// The text as an armoured and as an unarmoured target suffer it.
+std::array<Reading, 2> readingsOf(const QString& fullText)
+{
+    static const QRegularExpression armorClause(QStringLiteral("; if no [a-z ]+, also (.*)$"));
+    const QString text = fullText.toLower();
+    QString armoured = text;
+    armoured.remove(armorClause);
+    QString unarmoured = text;
+    unarmoured.replace(armorClause, QStringLiteral(", \\1"));
+    return {readEffect(armoured), readEffect(unarmoured)};
 }
 } // namespace
 
@@ -679,33 +755,45 @@ void TestCriticalRules::severityNeverEases_data()
     QTest::addColumn<TargetKind>("target");
     QTest::addColumn<Integer>("location");
     QTest::addColumn<QList<Integer>>("bandLowest");
+    QTest::addColumn<QString>("table");
     for (const Table& table : allTables())
-        QTest::newRow(qPrintable(table.name)) << table.weapon << table.target << table.location << table.bandLowest;
+        QTest::newRow(qPrintable(table.name))
+            << table.weapon << table.target << table.location << table.bandLowest << table.name;
 }
 
 void TestCriticalRules::severityNeverEases()
 {
-    // Read from the lowest band up, no effect is milder than the one below it.
-    // The grids force no inversion at this grading; where they put one entry on
-    // both sides of others (PM-ABD8 and PM-ABD11, entry 98), those read alike.
+    // Read from the lowest band up, no effect is milder than the one below it in
+    // any clause a referee weighs, for an armoured target as for an unarmoured one.
     QFETCH(WeaponType, weapon);
     QFETCH(TargetKind, target);
     QFETCH(Integer, location);
     QFETCH(QList<Integer>, bandLowest);
-    Severity previous;
+    QFETCH(QString, table);
+    // The grids force no easing at this reading: where they put one entry on both
+    // sides of others (PM-ABD8 and PM-ABD11, entry 98), those entries read alike.
+    std::array<Reading, 2> previous{};
+    QStringList problems;
     bool grounded = false;
     for (Integer low : bandLowest) {
         const QString text = LookUpEffect(weapon, target, location, low);
-        const Severity severity = severityOf(text);
-        QVERIFY2(severity >= previous, qPrintable(QStringLiteral("band %1 %2 is milder than the band below %3: %4")
-                                                      .arg(low)
-                                                      .arg(describe(severity), describe(previous), text)));
-        previous = severity;
+        const std::array<Reading, 2> readings = readingsOf(text);
+        const QString cell = table + QString::number(low);
+        for (std::size_t armour = 0; armour < readings.size(); ++armour) {
+            const QStringList eased = easedClauses(readings[armour], previous[armour]);
+            if (!eased.isEmpty())
+                problems << QStringLiteral("%1 (%2) reads milder than the band below in %3: %4")
+                                .arg(cell, armour == 0 ? QStringLiteral("armoured") : QStringLiteral("unarmoured"),
+                                     eased.join(QStringLiteral(", ")), text);
+        }
+        previous = readings;
         // Once a wing hit grounds fliers, higher bands keep them grounded.
-        if (grounded && severity.outcome < ZeroHitPoints)
+        if (grounded && readings[0].outcome < ZeroHitPoints)
             QVERIFY2(text.contains(QStringLiteral("fliers grounded")), qPrintable(text));
         grounded = grounded || text.contains(QStringLiteral("fliers grounded"));
     }
+    problems.removeDuplicates();
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QLatin1Char('\n'))));
 }
 
 void TestCriticalRules::textShape()
