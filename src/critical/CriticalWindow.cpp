@@ -6,6 +6,7 @@
 #include "app/Palette.h"
 #include "app/ResultsCopy.h"
 #include "app/Rolls.h"
+#include "critical/CriticalGuide.h"
 #include "critical/CriticalHit.h"
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
@@ -149,6 +150,7 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     chainTabOrder(this, {"optML", "optMM", "optLM", "optHM", "optSlashing", "optPiercing", "optBlunt", "optHuman",
                          "optAnimal", "optMonster", "abRoll", "apClose"});
     m_copy = new ResultsCopy(this);
+    CriticalGuide::attach(this, control<CaptionLabel>("Label7"), m_effect);
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &CriticalWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &CriticalWindow::apClose_Click);

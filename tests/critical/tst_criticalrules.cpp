@@ -1,3 +1,4 @@
+#include "critical/BloodworkGuide.h"
 #include "critical/CriticalHit.h"
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
 #include <compare>
 #include <map>
@@ -274,6 +276,9 @@ private slots:
     void severityNeverEases();
     void textShape();
     void outsideRange();
+    void guideDefinesEveryTerm();
+    void guideAnchor_data();
+    void guideAnchor();
 };
 
 void TestCriticalRules::areaHit_data()
@@ -824,6 +829,67 @@ void TestCriticalRules::outsideRange()
     QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 5, 0), QString());
     QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 20),
              LookUpEffect(WeaponType::Blunt, TargetKind::Humanoid, 10, 13));
+}
+
+void TestCriticalRules::guideDefinesEveryTerm()
+{
+    // Each term leads to an entry of the guide under a heading of its own.
+    const QString guide = BloodworkGuide::html();
+    QVERIFY(!guide.isEmpty());
+    for (const QString& anchor : BloodworkGuide::termAnchors())
+        QVERIFY2(guide.contains(QRegularExpression(QStringLiteral("<h[1-3] id=\"%1\">").arg(anchor))),
+                 qPrintable(anchor));
+
+    // Every word of an effect text that carries a rule is part of a term, so a
+    // new kind of clause cannot reach the tables without its entry in the guide.
+    const QRegularExpression ruleWord(
+        QStringLiteral("move|bleeding|attack|stun|unconscious|dropped|useless|grounded|speak|spells|save|hit points|"
+                       "dies|death|killed|permanent|armor|helm|tripple|knock|sever|lost|cut off|cut away|turns|"
+                       "snakelike|fishlike|reels|doubled|healed|-\\d"));
+    for (int entry = 1; entry <= kEffectTextCount; ++entry) {
+        const QString text = effectText(entry).toLower();
+        const QList<BloodworkGuide::TermUse> terms = BloodworkGuide::termsIn(text);
+        for (auto match = ruleWord.globalMatch(text); match.hasNext();) {
+            const auto word = match.next();
+            const bool covered = std::any_of(terms.begin(), terms.end(), [&word](const BloodworkGuide::TermUse& term) {
+                return term.position <= word.capturedStart() && word.capturedEnd() <= term.position + term.length;
+            });
+            QVERIFY2(covered, qPrintable(QStringLiteral("entry %1: \"%2\" at %3 is in no term of the guide: %4")
+                                             .arg(entry)
+                                             .arg(word.captured())
+                                             .arg(word.capturedStart())
+                                             .arg(effectText(entry))));
+        }
+    }
+}
+
+void TestCriticalRules::guideAnchor_data()
+{
+    QTest::addColumn<QString>("effect");
+    QTest::addColumn<QString>("anchor");
+
+    QTest::newRow("nothing rolled yet") << QString() << QString();
+    QTest::newRow("no unusual effect") << effectText(1) << QStringLiteral("no-unusual-effect");
+    QTest::newRow("bleeding after the wound") << effectText(2) << QStringLiteral("minor-bleeding");
+    QTest::newRow("the leg armour entry") << effectText(5) << QStringLiteral("leg-armour");
+    QTest::newRow("knockdown alone") << effectText(177) << QStringLiteral("knockdown");
+    QTest::newRow("knockdown as a noun") << effectText(196) << QStringLiteral("knockdown");
+    QTest::newRow("internal before the open grade")
+        << QStringLiteral("Ribs broken, minor internal bleeding") << QStringLiteral("internal-bleeding");
+    QTest::newRow("a description gives way to the rule") << effectText(119) << QStringLiteral("movement");
+    QTest::newRow("severed limb first") << effectText(8) << QStringLiteral("lost-limbs");
+    QTest::newRow("tail movement") << effectText(63) << QStringLiteral("tails");
+    QTest::newRow("immediate death") << effectText(224) << QStringLiteral("death");
+    QTest::newRow("case does not matter") << QStringLiteral("FLIERS GROUNDED") << QStringLiteral("fliers-grounded");
+}
+
+void TestCriticalRules::guideAnchor()
+{
+    QFETCH(QString, effect);
+    QFETCH(QString, anchor);
+    QCOMPARE(BloodworkGuide::anchorFor(effect), anchor);
+    if (!anchor.isEmpty())
+        QVERIFY(BloodworkGuide::anchorsIn(effect).contains(anchor));
 }
 
 void TestCriticalRules::summaryKeepsEachItemOnOneLine()
