@@ -75,6 +75,11 @@ LabelLink::LabelLink(QLabel* label) : QObject(label)
     }();
     Q_UNUSED(factoryInstalled);
     label->setProperty(kLinkProperty, true);
+    // The label may already have been read as plain text (a caption change is
+    // announced); drop that reading so the next one comes from the link factory.
+    if (QAccessibleInterface* before = QAccessible::queryAccessibleInterface(label);
+        before && before->role() != QAccessible::Link)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
     label->setCursor(Qt::PointingHandCursor);
     label->installEventFilter(this);
 }

@@ -78,6 +78,8 @@ GuideWindow::GuideWindow(QWidget* parent)
     setTabOrder(printButton, closeButton);
     resize(560, 620);
 
+    auto* find = new QAction(QStringLiteral("Find"), this);
+    find->setShortcuts(QKeySequence::Find);
     auto* next = new QAction(QStringLiteral("Find Next"), this);
     next->setShortcuts(QKeySequence::FindNext);
     auto* previous = new QAction(QStringLiteral("Find Previous"), this);
@@ -85,11 +87,15 @@ GuideWindow::GuideWindow(QWidget* parent)
     auto* print = new QAction(QStringLiteral("Print\u2026"), this);
     print->setObjectName(QStringLiteral("actPrint"));
     print->setShortcuts(QKeySequence::Print);
-    for (QAction* action : {next, previous, print}) {
+    for (QAction* action : {find, next, previous, print}) {
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
 
+    connect(find, &QAction::triggered, this, [this] {
+        m_find->setFocus(Qt::ShortcutFocusReason);
+        m_find->selectAll();
+    });
     connect(m_find, &QLineEdit::textChanged, this, &GuideWindow::findAsTyped);
     connect(m_find, &QLineEdit::returnPressed, this, [this] { findNext(); });
     connect(next, &QAction::triggered, this, [this] { findNext(); });
@@ -106,6 +112,8 @@ void GuideWindow::showAt(const QString& anchor)
     show();
     raise();
     activateWindow();
+    // The reader starts in the text, on the heading of the entry it was opened at.
+    m_text->setFocus(Qt::OtherFocusReason);
     m_text->setTextCursor(cursor);
     if (block.isValid())
         m_text->scrollToAnchor(anchor);

@@ -9,8 +9,8 @@ class QLineEdit;
 class QTextBrowser;
 
 /// The Bloodwork guide in a window of its own: the guide's text, a search box
-/// that finds as the user types (Enter or F3 for the next match, Shift+F3 for the
-/// one before), and Ctrl+P to print the guide.
+/// (Ctrl+F) that finds as the user types (Enter or F3 for the next match,
+/// Shift+F3 for the one before), and Ctrl+P to print the guide.
 class GuideWindow : public OwnWindow
 {
     Q_OBJECT
