@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh temporary prefix and checks what lands there:
-# the program, its menu entry (valid for desktop-file-validate) and its icons.
+# the program, its menu entry (valid for desktop-file-validate), its icons and the guide.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -32,8 +32,14 @@ for size in 32 64; do
         fail "the ${size}x${size} icon is missing"
     fi
 done
-# Nothing but the program, its entry and its icons is installed.
-extra=$(cd "$prefix" && find . -type f | sort | grep -vxE '\./bin/wyrmhold|\./share/applications/wyrmhold\.desktop|\./share/icons/hicolor/(32x32|64x64)/apps/wyrmhold\.png' || true)
+guide=$prefix/share/doc/wyrmhold/bloodwork-guide.html
+if [ -f "$guide" ]; then
+    grep -q '<title>The Bloodwork Guide</title>' "$guide" || fail "the Bloodwork guide has no title"
+else
+    fail "share/doc/wyrmhold/bloodwork-guide.html is missing"
+fi
+# Nothing but the program, its entry, its icons and the guide is installed.
+extra=$(cd "$prefix" && find . -type f | sort | grep -vxE '\./bin/wyrmhold|\./share/applications/wyrmhold\.desktop|\./share/icons/hicolor/(32x32|64x64)/apps/wyrmhold\.png|\./share/doc/wyrmhold/bloodwork-guide\.html' || true)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 # The installed program must not look for libraries in the build tree.
 if command -v readelf >/dev/null && readelf -d "$prefix/bin/wyrmhold" | grep -qF "$(cd "$build" && pwd)"; then
