@@ -34,8 +34,10 @@ public:
 
 private:
     void findAsTyped();
+    void placeBeside();
 
     QTextBrowser* m_text = nullptr;
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
+    bool m_shown = false;
 };
