@@ -54,8 +54,12 @@ QAccessible::Role expectedRole(const QWidget* widget)
         return QAccessible::EditableText;
     if (qobject_cast<const QGroupBox*>(widget))
         return QAccessible::Grouping;
-    if (auto* label = qobject_cast<const QLabel*>(widget))
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        // A label that leads somewhere when clicked (the critical-hit window's note) is a link.
+        if (label->property("wyrmholdLabelLink").toBool())
+            return QAccessible::Link;
         return label->pixmap().isNull() ? QAccessible::StaticText : QAccessible::Graphic;
+    }
     return QAccessible::NoRole;
 }
 
@@ -67,7 +71,7 @@ bool needsName(const QWidget* widget)
         qobject_cast<const QGroupBox*>(widget))
         return true;
     auto* label = qobject_cast<const QLabel*>(widget);
-    return label && !label->pixmap().isNull();
+    return label && (!label->pixmap().isNull() || label->property("wyrmholdLabelLink").toBool());
 }
 
 // Walks the accessibility tree below `parent`, collecting every widget met.
