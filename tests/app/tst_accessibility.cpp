@@ -413,8 +413,7 @@ void TestAccessibility::labelsReadWhatTheyShow()
 {
     // As designed, and after every caption changes: the name follows the
     // text, so a screen reader never reads a design caption or a stale value.
-    // (That the change is announced is seen from outside, over AT-SPI: the
-    // offscreen platform has no accessibility bridge to tell.)
+    // (That each change is announced: captionChangesAreAnnounced.)
     QFETCH(QString, name);
     QWidget* shown = window(name);
     QVERIFY(shown);
