@@ -194,9 +194,8 @@ private:
 void TestDesignGeometry::initTestCase()
 {
     // The run says which ratio it is for; Qt must have taken it.
-    const double ratio = qEnvironmentVariableIsSet("QT_SCALE_FACTOR")
-                             ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble()
-                             : 1.0;
+    const double ratio =
+        qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() : 1.0;
     QCOMPARE(qApp->devicePixelRatio(), ratio);
     registerAllForms();
     m_design = readDesign(QStringLiteral(APP_TEST_DATA "/design-geometry.tsv"));
@@ -256,8 +255,10 @@ void TestDesignGeometry::checkFindsMovedAndMissingControls()
     };
     const QList<DesignedBox> design = {
         {QStringLiteral("frmProbe"), QStringLiteral("frmProbe"), QString(), std::nullopt, QSize(2880, 1440)},
-        box("optIn", "Frame1", 120),   box("optOut", "Frame1", 120),
-        box("abMoved", "", 600),       box("abMissing", "", 600),
+        box("optIn", "Frame1", 120),
+        box("optOut", "Frame1", 120),
+        box("abMoved", "", 600),
+        box("abMissing", "", 600),
     };
     const QStringList faults = GeometryCheck(&window).faults(design);
     const QString all = faults.join(QLatin1Char('\n'));
