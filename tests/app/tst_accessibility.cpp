@@ -18,12 +18,18 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <QTextEdit>
+#include <private/qguiapplication_p.h>
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 const QString kMainMenu = QStringLiteral("(main menu)");
@@ -199,6 +205,8 @@ private slots:
     void valuesReadAfterEachAction();
     void captionLabelsNameTheirValues_data();
     void captionLabelsNameTheirValues();
+    void captionChangesAreAnnounced_data();
+    void captionChangesAreAnnounced();
 
 private:
     void windowRows();
@@ -409,8 +417,7 @@ void TestAccessibility::labelsReadWhatTheyShow()
 {
     // As designed, and after every caption changes: the name follows the
     // text, so a screen reader never reads a design caption or a stale value.
-    // (That the change is announced is seen from outside, over AT-SPI: the
-    // offscreen platform has no accessibility bridge to tell.)
+    // (That each change is announced: captionChangesAreAnnounced.)
     QFETCH(QString, name);
     QWidget* shown = window(name);
     QVERIFY(shown);
@@ -492,6 +499,171 @@ void TestAccessibility::captionLabelsNameTheirValues()
     }
     if (pairs == 0)
         QSKIP("no value label with a caption beside it in this window");
+}
+
+namespace {
+// The platform's accessibility: it tells whether a screen reader listens.
+QPlatformAccessibility* platformAccessibility()
+{
+    const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    return integration ? integration->accessibility() : nullptr;
+}
+
+/// Records the name-changed events sent to screen readers while it lives, in
+/// place of the platform's accessibility bridge, which the offscreen platform
+/// lacks. Qt sends no event at all while no screen reader listens, so the
+/// platform is told that one does, as Qt's own accessibility tests do; the
+/// handler and the state from before are put back afterwards.
+class NameChangeRecorder
+{
+public:
+    NameChangeRecorder() : m_wasActive(QAccessible::isActive())
+    {
+        s_recorder = this;
+        m_previous = QAccessible::installUpdateHandler(&record);
+        if (QPlatformAccessibility* platform = platformAccessibility())
+            platform->setActive(true);
+    }
+    ~NameChangeRecorder()
+    {
+        if (QPlatformAccessibility* platform = platformAccessibility())
+            platform->setActive(m_wasActive);
+        QAccessible::installUpdateHandler(m_previous);
+        s_recorder = nullptr;
+    }
+    NameChangeRecorder(const NameChangeRecorder&) = delete;
+    NameChangeRecorder& operator=(const NameChangeRecorder&) = delete;
+
+    /// How many events there have been so far, as a mark for count().
+    qsizetype mark() const { return m_named.size(); }
+
+    /// The name-changed events for `object` since `mark`.
+    qsizetype count(const QObject* object, qsizetype mark) const
+    {
+        return std::count(m_named.cbegin() + mark, m_named.cend(), object);
+    }
+
+private:
+    static void record(QAccessibleEvent* event)
+    {
+        if (!s_recorder)
+            return;
+        if (event->type() == QAccessible::NameChanged)
+            s_recorder->m_named << event->object();
+        if (s_recorder->m_previous)
+            s_recorder->m_previous(event);
+    }
+
+    static inline NameChangeRecorder* s_recorder = nullptr;
+    bool m_wasActive = false;
+    QAccessible::UpdateHandler m_previous = nullptr;
+    QList<const QObject*> m_named;
+};
+
+QList<CaptionLabel*> loadedCaptionLabels()
+{
+    QList<CaptionLabel*> labels;
+    const FormRegistry& registry = FormRegistry::instance();
+    for (const QString& name : registry.loadedNames())
+        labels << registry.loaded(name)->findChildren<CaptionLabel*>();
+    return labels;
+}
+
+QString labelPath(const QWidget* label)
+{
+    return label->window()->objectName() + QLatin1Char('.') + label->objectName();
+}
+} // namespace
+
+void TestAccessibility::captionChangesAreAnnounced_data()
+{
+    // Windows shown side by side, then the controls clicked ("window.control"),
+    // the draws the rolls take, and the labels that must change on the way.
+    QTest::addColumn<QStringList>("windows");
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<float>>("draws");
+    QTest::addColumn<QStringList>("changing");
+    QTest::newRow("critical results") << textList("frmCritical")
+                                      << textList("frmCritical.abRoll|frmCritical.optHM|frmCritical.abRoll")
+                                      << QList<float>{0.05f, 0.1f, 0.95f, 0.9f}
+                                      << textList("frmCritical.Label5|frmCritical.lblAreaHit|frmCritical.Label6|"
+                                                  "frmCritical.lblEffect");
+    // The third roll repeats the second: nothing changes, nothing is announced.
+    QTest::newRow("morale roll and outcome")
+        << textList("frmMoraleRoll") << textList("frmMoraleRoll.abRoll|frmMoraleRoll.abRoll|frmMoraleRoll.abRoll")
+        << QList<float>{drawForFloored(19, 2, 5), drawForFloored(19, 2, 19), drawForFloored(19, 2, 19)}
+        << textList("frmMoraleRoll.lblRoll|frmMoraleRoll.lblSuc");
+    // Two categories of the same rating: the second changes nothing.
+    QTest::newRow("rating mirrored in the roll window")
+        << textList("frmMoraleRoll|frmMorale") << textList("frmMorale.Moral(3)|frmMorale.Moral(10)|frmMorale.Moral(1)")
+        << QList<float>{} << textList("frmMoraleRoll.lblMorale");
+    QTest::newRow("modifier total and its mirror")
+        << textList("frmMoraleRoll|frmSituation")
+        << textList("frmSituation.s2|frmSituation.s24|frmSituation.s24|frmSituation.apUncheck") << QList<float>{}
+        << textList("frmSituation.lblMod|frmMoraleRoll.lblAdj");
+}
+
+void TestAccessibility::captionChangesAreAnnounced()
+{
+    // A label's name is its caption: each change of it must reach a screen
+    // reader as one name-changed event, and no label may change unannounced.
+    QFETCH(QStringList, windows);
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<float>, draws);
+    QFETCH(QStringList, changing);
+    MessageBoxSpy messages;
+    ScriptedRandom random(draws);
+    FormRegistry& registry = FormRegistry::instance();
+    for (const QString& name : std::as_const(windows)) {
+        FormWindow* shown = registry.load(name);
+        QVERIFY2(shown, qPrintable(name));
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+    }
+
+    const NameChangeRecorder recorder;
+    QVERIFY2(QAccessible::isActive(), "the platform has no accessibility to tell of events");
+    QStringList announced;
+    for (const QString& click : std::as_const(clicks)) {
+        const QString window = click.section(QLatin1Char('.'), 0, 0);
+        const QString control = click.section(QLatin1Char('.'), 1);
+        FormWindow* owner = registry.loaded(window);
+        QVERIFY2(owner, qPrintable(window));
+        auto* button = owner->findChild<QAbstractButton*>(control);
+        QVERIFY2(button, qPrintable(click));
+
+        const QList<CaptionLabel*> labels = loadedCaptionLabels();
+        QList<QPointer<CaptionLabel>> watched;
+        QStringList before;
+        std::vector<std::unique_ptr<WindowTest::CaptionLog>> logs;
+        for (CaptionLabel* label : labels) {
+            watched << label;
+            before << label->text();
+            logs.push_back(std::make_unique<WindowTest::CaptionLog>(label));
+        }
+        const qsizetype mark = recorder.mark();
+        QTest::mouseClick(button, Qt::LeftButton);
+
+        for (qsizetype k = 0; k < watched.size(); ++k) {
+            CaptionLabel* label = watched.at(k);
+            QVERIFY2(label, qPrintable(click + QStringLiteral(": a label was destroyed")));
+            const qsizetype changes = logs.at(static_cast<std::size_t>(k))->captions.size();
+            const qsizetype sent = recorder.count(label, mark);
+            const QString where = click + QStringLiteral(": ") + labelPath(label);
+            QVERIFY2(
+                sent == changes,
+                qPrintable(where + QStringLiteral(" changed %1 times, announced %2 times").arg(changes).arg(sent)));
+            QVERIFY2(label->text() == before.at(k) || sent > 0,
+                     qPrintable(where + QStringLiteral(" changed unannounced to \"%1\"").arg(label->text())));
+            if (sent > 0 && !announced.contains(labelPath(label)))
+                announced << labelPath(label);
+        }
+    }
+    for (const QString& label : std::as_const(changing))
+        QVERIFY2(announced.contains(label), qPrintable(label + QStringLiteral(" was never announced")));
+    QVERIFY(messages.requests().isEmpty());
+    for (const QString& name : std::as_const(windows))
+        registry.loaded(name)->hide();
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -182,23 +183,39 @@ void TestMoraleRules::ratingVerdict()
 
 void TestMoraleRules::categoryRatings_data()
 {
+    // All fourteen categories as the rating window's design lists them: a
+    // rating changed anywhere in the table changes what the check rolls against.
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("rating");
-    QTest::newRow("first category matches the initial rating") << 0 << "Non-Intelligent monster"
-                                                               << "18";
-    QTest::newRow("peaceful animal") << 1 << "Animal, normal and peaceful"
-                                     << "3";
-    QTest::newRow("predator") << 2 << "Animal, normal predator"
-                              << "7";
-    QTest::newRow("0-level human") << 6 << "Average 0-level human"
-                                   << "7";
-    QTest::newRow("militia") << 8 << "Milita"
-                             << "10";
-    QTest::newRow("elite") << 11 << "Elite soldiers"
-                           << "14";
-    QTest::newRow("last category") << 13 << "Henchmen"
-                                   << "15";
+    struct Designed
+    {
+        const char* caption;
+        const char* rating;
+    };
+    static constexpr Designed designed[] = {
+        {"Non-Intelligent monster", "18"},
+        {"Animal, normal and peaceful", "3"},
+        {"Animal, normal predator", "7"},
+        {"Animal intelligence monster", "12"},
+        {"Semi-intelligence monster", "11"},
+        {"Low intelligence", "10"},
+        {"Average 0-level human", "7"},
+        {"Mobs", "9"},
+        {"Milita", "10"},
+        {"Green or disorganized troops", "11"},
+        {"Regular soldiers", "12"},
+        {"Elite soldiers", "14"},
+        {"Hirelings", "12"},
+        {"Henchmen", "15"},
+    };
+    static_assert(std::size(designed) == kMoraleCategories.size());
+    int index = 0;
+    for (const auto& category : designed) {
+        QTest::addRow("%d %s rates %s", index, category.caption, category.rating)
+            << index << QString::fromUtf8(category.caption) << QString::fromUtf8(category.rating);
+        ++index;
+    }
 }
 
 void TestMoraleRules::categoryRatings()

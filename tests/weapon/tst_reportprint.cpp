@@ -98,13 +98,21 @@ QStringList nonEmptyLines(const QString& report)
     return lines;
 }
 
+// The value of one field of pdfinfo's answer ("Pages", "Title"); nothing when
+// the document has no such field.
+std::optional<QString> pdfInfo(const QString& file, const QString& field)
+{
+    const QString info = poppler("pdfinfo"_q, {"-enc"_q, "UTF-8"_q, file});
+    const QString key = field + QLatin1Char(':');
+    for (const QString& line : info.split(QLatin1Char('\n')))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed();
+    return std::nullopt;
+}
+
 int pdfPages(const QString& file)
 {
-    const QString info = poppler("pdfinfo"_q, {file});
-    for (const QString& line : info.split(QLatin1Char('\n')))
-        if (line.startsWith("Pages:"_q))
-            return line.mid(6).trimmed().toInt();
-    return 0;
+    return pdfInfo(file, "Pages"_q).value_or(QString()).toInt();
 }
 
 QString fileText(const QString& path)
@@ -225,6 +233,8 @@ void TestReportPrint::exportHoldsEveryLine()
     QVERIFY(messages.requests().isEmpty());
     QCOMPARE(pdfLines(path), nonEmptyLines(report));
     QCOMPARE(pdfPages(path), 1);
+    // Titled by the weapon's name; with no name the title is empty.
+    QCOMPARE(pdfInfo(path, "Title"_q).value_or("(no title)"_q), name);
     // Nothing else is left in the folder.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{name + ".pdf"_q});
 }
