@@ -59,7 +59,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return {CommandLine::Action::ShowHelp, usage + text.mid(text.indexOf(QLatin1Char('\n')))};
     }
     if (parser.isSet(version))
-        return {CommandLine::Action::ShowVersion, QStringLiteral("%1 %2\n").arg(kProgram, QString::fromLatin1(WYRMHOLD_VERSION))};
+        return {CommandLine::Action::ShowVersion,
+                QStringLiteral("%1 %2\n").arg(kProgram, QString::fromLatin1(WYRMHOLD_VERSION))};
     if (!parser.positionalArguments().isEmpty())
         return {CommandLine::Action::Fail, QStringLiteral("%1: Unexpected argument '%2'. Try '%1 --help'.")
                                                .arg(name, parser.positionalArguments().constFirst())};

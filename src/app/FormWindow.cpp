@@ -14,9 +14,10 @@
 #include <QWindow>
 
 namespace {
-bool onX11()
+// A Wayland compositor places windows itself and ignores where a client puts them.
+bool placesWindows()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 // How long a newly shown window waits for the window manager's frame.
@@ -63,7 +64,7 @@ void FormWindow::centre()
     // in place at the first showing.
     m_screen = WindowPlacement::openerScreen(this);
     WindowPlacement::place(this, m_screen);
-    m_checkCentre = onX11();
+    m_checkCentre = placesWindows();
 }
 
 void FormWindow::showEvent(QShowEvent* event)

@@ -13,8 +13,7 @@ int placeAlong(int wholeStart, int whole, int length, int low, int room)
 }
 } // namespace
 
-QPoint Placement::frameTopLeft(const QRect& screen, const QRect& available, const QSize& inside,
-                               const QMargins& frame)
+QPoint Placement::frameTopLeft(const QRect& screen, const QRect& available, const QSize& inside, const QMargins& frame)
 {
     const QSize outer = inside.grownBy(frame);
     const int top = placeAlong(screen.top(), screen.height(), outer.height(), available.top(), available.height());

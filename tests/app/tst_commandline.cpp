@@ -38,8 +38,7 @@ void TestCommandLine::commandLine_data()
         << QStringList{path, QStringLiteral("-reverse"), QStringLiteral("-style=Fusion")} << run << QString();
     QTest::newRow("unknown long option") << QStringList{path, QStringLiteral("--frobnicate")} << fail
                                          << QStringLiteral("wyrmhold: Unknown option 'frobnicate'.");
-    QTest::newRow("unknown short option") << QStringList{path, QStringLiteral("-x")} << fail
-                                          << QStringLiteral("'x'");
+    QTest::newRow("unknown short option") << QStringList{path, QStringLiteral("-x")} << fail << QStringLiteral("'x'");
     QTest::newRow("stray argument") << QStringList{path, QStringLiteral("sword.rtf")} << fail
                                     << QStringLiteral("wyrmhold: Unexpected argument 'sword.rtf'.");
     QTest::newRow("option with a value it does not take")
