@@ -5,6 +5,7 @@ along an axis on which a window fits it stays centred."""
 
 import pytest
 
+from session import settled
 from tools import PATHS, open_window
 
 pytestmark = pytest.mark.small_screen
@@ -13,7 +14,8 @@ pytestmark = pytest.mark.small_screen
 @pytest.mark.parametrize("title", list(PATHS))
 def test_title_bar_stays_on_screen(app, title):
     window = open_window(app, title)
-    x, y, width, height = window.outer_frame()
+    # Read once the window manager has framed and placed it.
+    x, y, width, height = settled(window.outer_frame)
     screen_width, screen_height = app.screen_size()
     assert (screen_width, screen_height) == (640, 480)
     faults = []
