@@ -6,6 +6,7 @@
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 #include "app/Messages.h"
+#include "app/OwnWindow.h"
 #include "app/Placement.h"
 
 #include "WindowTest.h"
@@ -65,6 +66,8 @@ private slots:
     void windowOpenedFromAToolFollowsIt();
     void messageBoxOpensOnItsWindowsScreen_data();
     void messageBoxOpensOnItsWindowsScreen();
+    void ownWindowOpensOnItsOpenersScreen_data();
+    void ownWindowOpensOnItsOpenersScreen();
 };
 
 void TestScreens::initTestCase()
@@ -185,6 +188,33 @@ void TestScreens::messageBoxOpensOnItsWindowsScreen()
     Messages::inform(dice, QStringLiteral("Invalid Character"));
     QCOMPARE(shownOn, screen);
     QCOMPARE(topLeft, expected);
+}
+
+void TestScreens::ownWindowOpensOnItsOpenersScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("fits the large screen") << QStringLiteral("Large") << QSize(500, 400);
+    QTest::newRow("fits the small screen") << QStringLiteral("Small") << QSize(500, 400);
+    QTest::newRow("larger than the small screen") << QStringLiteral("Small") << QSize(800, 600);
+}
+
+void TestScreens::ownWindowOpensOnItsOpenersScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    MainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(bringTo(&menu, screen));
+
+    OwnWindow window(QStringLiteral("frmOwn"), QStringLiteral("Own"), &menu);
+    window.resize(size);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(screenOf(&window), screen);
+    QCOMPARE(window.frameGeometry().topLeft(), expectedTopLeft(&window, screenNamed(screen)));
+    QVERIFY(screenNamed(screen)->availableGeometry().contains(window.frameGeometry().topLeft()));
 }
 
 QTEST_MAIN(TestScreens)
