@@ -4,6 +4,8 @@
 #include "app/Fonts.h"
 #include "app/NativeFrame.h"
 #include "app/Palette.h"
+#include "app/Placement.h"
+#include "app/WindowPlacement.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -12,31 +14,15 @@
 #include <QWindow>
 
 namespace {
-bool onX11()
+// A Wayland compositor places windows itself and ignores where a client puts them.
+bool placesWindows()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 // How long a newly shown window waits for the window manager's frame.
 constexpr int kFrameChecks = 40;
 constexpr int kFrameCheckMs = 25;
-
-// The frame the window manager last drew around one of the windows: the best
-// guess for the next window when the window manager cannot be asked.
-QMargins& lastFrame()
-{
-    static QMargins frame;
-    return frame;
-}
-
-// The frame's top-left that centres an outer size on the screen: top, then
-// left, in single precision as the design does.
-QPoint centredTopLeft(const QRect& area, const QSize& outer)
-{
-    const float top = static_cast<float>(area.height()) / 2.0f - static_cast<float>(outer.height()) / 2.0f;
-    const float left = static_cast<float>(area.width()) / 2.0f - static_cast<float>(outer.width()) / 2.0f;
-    return {area.left() + qRound(left), area.top() + qRound(top)};
-}
 
 Qt::WindowFlags flagsFor(WindowStyle style)
 {
@@ -73,24 +59,12 @@ FormWindow::FormWindow(const WindowSpec& spec, QWidget* parent) : QDialog(parent
 
 void FormWindow::centre()
 {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    // Once the window has been shown Qt knows its frame. Before that, the
-    // window manager is asked what frame it will draw (or the last one it drew
-    // is taken), so that the frame lands centred at the first showing.
-    const bool frameKnown = frameGeometry() != geometry();
-    QMargins frame;
-    if (!frameKnown && onX11())
-        frame = NativeFrame::requestExtents(this).value_or(lastFrame());
-    const QSize outer = frameGeometry().size().expandedTo(size()).grownBy(frame);
-    const QPoint topLeft = centredTopLeft(screen->geometry(), outer);
-    // A native window whose frame Qt does not know yet is placed by its inside.
-    const bool byInside = !frameKnown && testAttribute(Qt::WA_WState_Created);
-    const QPoint to = byInside ? topLeft + QPoint(frame.left(), frame.top()) : topLeft;
-    move(x(), to.y());
-    move(to.x(), y());
-    m_checkCentre = onX11();
+    // Before the window is shown, the window manager is asked what frame it
+    // will draw (or the last one it drew is taken), so that the frame lands
+    // in place at the first showing.
+    m_screen = WindowPlacement::openerScreen(this);
+    WindowPlacement::place(this, m_screen);
+    m_checkCentre = placesWindows();
 }
 
 void FormWindow::showEvent(QShowEvent* event)
@@ -120,13 +94,14 @@ void FormWindow::checkCentre(int attemptsLeft)
     // The first placement with the real frame: put right a frame that the
     // window manager did not tell of beforehand.
     m_checkCentre = false;
-    lastFrame() = frame;
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    WindowPlacement::noteFrame(frame);
+    const QScreen* screen = m_screen ? m_screen.data() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect inside = native->geometry();
     const QPoint wanted =
-        centredTopLeft(screen->geometry(), inside.marginsAdded(frame).size()) + QPoint(frame.left(), frame.top());
+        Placement::frameTopLeft(screen->geometry(), screen->availableGeometry(), inside.size(), frame) +
+        QPoint(frame.left(), frame.top());
     // move() places the frame by the frame Qt has noted, which may still be none.
     if ((wanted - inside.topLeft()).manhattanLength() > 1)
         move(wanted - (geometry().topLeft() - pos()));

@@ -3,6 +3,8 @@
 #include "app/ControlSpec.h"
 
 #include <QDialog>
+#include <QPointer>
+#include <QScreen>
 
 enum class WindowStyle {
     Menu, // title-bar menu, minimise and close buttons, task-bar entry
@@ -35,8 +37,10 @@ public:
     /// The named control; nullptr if the window has none of that name and kind.
     template <class T> T* control(const char* name) const { return findChild<T*>(QString::fromUtf8(name)); }
 
-    /// Centres the window on the primary screen by its outer size, frame and
-    /// title bar included, top first.
+    /// Centres the window by its outer size, frame and title bar included, top
+    /// first, on the screen of the window that opened it (the primary screen
+    /// for the first window), keeping the title bar on screen where the window
+    /// is larger than the screen's work area.
     void centre();
 
 signals:
@@ -61,4 +65,5 @@ private:
 
     bool m_titleOnly = false;   // a tool window: title bar and border only
     bool m_checkCentre = false; // centred before the window manager framed it
+    QPointer<QScreen> m_screen; // the screen it was centred on
 };

@@ -12,7 +12,9 @@
 void setUpApplication()
 {
     QApplication::setApplicationName(QStringLiteral("Wyrmhold"));
-    QApplication::setDesktopFileName(QStringLiteral("wyrmhold"));
+    // The menu entry's name, which Wayland compositors and task bars match the
+    // windows with.
+    QApplication::setDesktopFileName(QStringLiteral("io.github.wyrmhold.Wyrmhold"));
 }
 
 void registerAllForms()

@@ -1,8 +1,28 @@
 #include "app/Messages.h"
 
 #include "app/Artwork.h"
+#include "app/WindowPlacement.h"
+
+#include <QShowEvent>
 
 namespace {
+// A message box placed as the windows are: centred on the screen of the window
+// that opened it, its title bar always on screen.
+class PlacedMessageBox : public QMessageBox
+{
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        // The box takes its final size here, before it reaches the screen.
+        QMessageBox::showEvent(event);
+        if (!event->spontaneous())
+            WindowPlacement::place(this, WindowPlacement::openerScreen(this));
+    }
+};
+
 Messages::Hook& hook()
 {
     static Messages::Hook installed;
@@ -24,7 +44,7 @@ QMessageBox::StandardButton Messages::show(QWidget* parent, const MessageRequest
 {
     if (hook())
         return hook()(request);
-    QMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
+    PlacedMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     box.setDefaultButton(request.defaultButton);
     box.setCursor(Artwork::swordCursor());
     box.exec();

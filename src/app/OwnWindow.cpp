@@ -4,11 +4,9 @@
 #include "app/Artwork.h"
 #include "app/Fonts.h"
 #include "app/Palette.h"
+#include "app/WindowPlacement.h"
 
 #include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
 
 OwnWindow::OwnWindow(const QString& name, const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -47,19 +45,7 @@ void OwnWindow::plainControl(QWidget* control)
 
 void OwnWindow::centre()
 {
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    const QPoint centre = over ? over->frameGeometry().center() : area.center();
-    QRect wanted(QPoint(), outer);
-    wanted.moveCenter(centre);
-    // Keep the title bar reachable on a small screen.
-    wanted.moveLeft(std::clamp(wanted.left(), area.left(), std::max(area.left(), area.right() + 1 - outer.width())));
-    wanted.moveTop(std::clamp(wanted.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height())));
-    move(wanted.topLeft());
+    WindowPlacement::place(this, WindowPlacement::openerScreen(this));
 }
 
 void OwnWindow::showEvent(QShowEvent* event)

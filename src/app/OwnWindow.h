@@ -27,8 +27,9 @@ public:
     /// platform's palette and pointer inside the black window.
     static void plainControl(QWidget* control);
 
-    /// Places the window: centred over the window that opened it, or on the
-    /// primary screen when it has none.
+    /// Places the window as every window of the program is placed: centred on
+    /// the screen of the window that opened it (the primary screen when it
+    /// has none), its title bar always on screen.
     void centre();
 
 protected:

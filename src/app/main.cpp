@@ -1,10 +1,28 @@
+#include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 
 #include <QApplication>
 
+#include <cstdio>
+
 int main(int argc, char* argv[])
 {
+    // Read before the application object exists, so that --help and --version
+    // answer without a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.action != CommandLine::Action::Run) {
+        const QByteArray text = commandLine.text.toLocal8Bit();
+        if (commandLine.action == CommandLine::Action::Fail)
+            std::fprintf(stderr, "%s\n", text.constData());
+        else
+            std::fputs(text.constData(), stdout);
+        return commandLine.exitCode();
+    }
+
     QApplication app(argc, argv);
     setUpApplication();
     registerAllForms();

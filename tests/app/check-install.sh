@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a fresh temporary prefix and checks what lands there:
-# the program, its menu entry (valid for desktop-file-validate), its icons and the guide.
+# the program, its menu entry (valid for desktop-file-validate), its icons, its
+# software-centre metadata (valid for appstreamcli), its manual page, its
+# copyright and changelog, and the Bloodwork guide.
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -13,7 +15,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ -x "$prefix/bin/wyrmhold" ] || fail "bin/wyrmhold is missing or not executable"
-entry=$prefix/share/applications/wyrmhold.desktop
+id=io.github.wyrmhold.Wyrmhold
+entry=$prefix/share/applications/$id.desktop
 if [ -f "$entry" ]; then
     desktop-file-validate "$entry" || fail "desktop-file-validate rejects the menu entry"
     for line in 'Type=Application' 'Name=Wyrmhold' 'Exec=wyrmhold' 'Icon=wyrmhold'; do
@@ -21,9 +24,28 @@ if [ -f "$entry" ]; then
     done
     grep -qE '^Comment=.+' "$entry" || fail "menu entry has no comment"
     grep -qE '^Categories=(.*;)?Game;' "$entry" || fail "menu entry is not in the Game category"
+    grep -qx 'Exec=wyrmhold --log' "$entry" || fail "menu entry lacks the Session Log action"
 else
-    fail "share/applications/wyrmhold.desktop is missing"
+    fail "share/applications/$id.desktop is missing"
 fi
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+if [ -f "$metainfo" ]; then
+    appstreamcli validate --no-net "$metainfo" >/dev/null || fail "appstreamcli validate rejects $metainfo"
+    grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+        fail "the metadata does not launch $id.desktop"
+else
+    fail "share/metainfo/$id.metainfo.xml is missing"
+fi
+man=$prefix/share/man/man1/wyrmhold.1.gz
+if [ -f "$man" ]; then
+    warnings=$(zcat "$man" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1 || true)
+    [ -z "$warnings" ] || fail "the manual page has roff warnings: $warnings"
+else
+    fail "share/man/man1/wyrmhold.1.gz is missing"
+fi
+for doc in copyright changelog.gz; do
+    [ -f "$prefix/share/doc/wyrmhold/$doc" ] || fail "share/doc/wyrmhold/$doc is missing"
+done
 for size in 32 64; do
     icon=$prefix/share/icons/hicolor/${size}x${size}/apps/wyrmhold.png
     if [ -f "$icon" ]; then
@@ -38,8 +60,11 @@ if [ -f "$guide" ]; then
 else
     fail "share/doc/wyrmhold/bloodwork-guide.html is missing"
 fi
-# Nothing but the program, its entry, its icons and the guide is installed.
-extra=$(cd "$prefix" && find . -type f | sort | grep -vxE '\./bin/wyrmhold|\./share/applications/wyrmhold\.desktop|\./share/icons/hicolor/(32x32|64x64)/apps/wyrmhold\.png|\./share/doc/wyrmhold/bloodwork-guide\.html' || true)
+# Nothing but the files above is installed.
+expected='\./bin/wyrmhold|\./share/applications/io\.github\.wyrmhold\.Wyrmhold\.desktop|\./share/icons/hicolor/(32x32|64x64)/apps/wyrmhold\.png'
+expected+='|\./share/metainfo/io\.github\.wyrmhold\.Wyrmhold\.metainfo\.xml|\./share/man/man1/wyrmhold\.1\.gz'
+expected+='|\./share/doc/wyrmhold/(copyright|changelog\.gz|bloodwork-guide\.html)'
+extra=$(cd "$prefix" && find . -type f | sort | grep -vxE "$expected" || true)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 # The installed program must not look for libraries in the build tree.
 if command -v readelf >/dev/null && readelf -d "$prefix/bin/wyrmhold" | grep -qF "$(cd "$build" && pwd)"; then

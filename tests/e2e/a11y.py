@@ -266,7 +266,11 @@ class App:
     def assert_not_covered(self, window):
         """Actions reach controls under a modal window, a user cannot: the
         window acted on must be the program's topmost one. The window
-        manager's stacking list may lag a window just mapped or closed."""
+        manager's stacking list may lag a window just mapped or closed. A
+        Wayland compositor shows no client its stacking order: there the
+        check is left out."""
+        if self.session.wayland:
+            return
         target = hex(int(window.xid()))
 
         def topmost():

@@ -24,6 +24,24 @@ def pytest_runtest_makereport(item, call):
     setattr(item, "report_" + report.when, report)
 
 
+def pytest_collection_modifyitems(config, items):
+    """A run on a small screen or under Wayland runs only the scenarios made
+    for it (marked small_screen or wayland); the ordinary run leaves them out."""
+    if os.environ.get("WYRMHOLD_E2E_DESKTOP", "x11") == "wayland":
+        wanted = "wayland"
+    elif os.environ.get("WYRMHOLD_E2E_SCREEN", "1280x1024") != "1280x1024":
+        wanted = "small_screen"
+    else:
+        wanted = None
+    kept, left = [], []
+    for item in items:
+        marks = {mark.name for mark in item.iter_markers()} & {"wayland", "small_screen"}
+        (kept if (wanted in marks if wanted else not marks) else left).append(item)
+    if left:
+        config.hook.pytest_deselected(items=left)
+        items[:] = kept
+
+
 @pytest.fixture(scope="session")
 def binary():
     path = os.environ.get("WYRMHOLD_BINARY")
@@ -59,8 +77,14 @@ def program_env(session, home, locale):
     # With AT_SPI_BUS_ADDRESS set, Qt 6.4 joins the bus but never registers.
     env.pop("AT_SPI_BUS_ADDRESS", None)
     env.pop("QT_ACCESSIBILITY", None)
-    env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb",
-               LANG=locale, LC_ALL=locale, LANGUAGE="")
+    env.update(HOME=home, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               QT_QPA_PLATFORM="wayland" if session.wayland else "xcb", LANG=locale, LC_ALL=locale, LANGUAGE="")
+    if session.wayland:
+        # Headless weston offers no seat, and Qt 6.4's Wayland text-input
+        # support then crashes the first time a text box draws its cursor (it
+        # asks the missing seat for its text input). Every desktop compositor
+        # has a seat; here Qt's compose-key input stands in, as a user may choose.
+        env.update(QT_IM_MODULE="compose")
     env.pop("XDG_DESKTOP_DIR", None)
     env.pop("XDG_CONFIG_HOME", None)
     # Under the sanitizers the program inherits ASAN_OPTIONS and LSAN_OPTIONS
@@ -110,6 +134,9 @@ def start(session, binary, tmp_path, output_dir, request):
             log = tmp_path / "wyrmhold.log"
             if log.exists():
                 shutil.copy(log, os.path.join(output_dir, name + ".log"))
+            with open(os.path.join(output_dir, name + ".log"), "a") as out:
+                status = app.process.poll()
+                out.write("the program is still running\n" if status is None else f"the program ended: {status}\n")
         app.stop()
 
 

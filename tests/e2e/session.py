@@ -1,6 +1,10 @@
 """A private desktop session: Xvfb, a session bus, the accessibility bus and
 its registry, and openbox, started in that order and ended by process id,
-newest first."""
+newest first. Under Wayland the headless weston compositor stands in for Xvfb
+and openbox.
+
+WYRMHOLD_E2E_DESKTOP chooses the session: "x11" (the default) or "wayland".
+WYRMHOLD_E2E_SCREEN gives the screen's size, by default 1280x1024."""
 
 import os
 import signal
@@ -74,6 +78,8 @@ class Session:
         self.workdir = workdir
         self.processes = []
         self.env = {}
+        self.wayland = os.environ.get("WYRMHOLD_E2E_DESKTOP", "x11") == "wayland"
+        self.screen = os.environ.get("WYRMHOLD_E2E_SCREEN", "1280x1024")
 
     def _spawn(self, args, env=None, **kwargs):
         process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,
@@ -94,13 +100,16 @@ class Session:
         os.makedirs(runtime, mode=0o700, exist_ok=True)
         os.chmod(runtime, 0o700)
 
-        # Xvfb picks a free display and writes its number to the pipe.
-        read_fd, write_fd = os.pipe()
-        self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "1280x1024x24",
-                     "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL)
-        os.close(write_fd)
-        display = ":" + _read_line(read_fd, "Xvfb")
-        os.close(read_fd)
+        if self.wayland:
+            display = self._start_weston(runtime)
+        else:
+            # Xvfb picks a free display and writes its number to the pipe.
+            read_fd, write_fd = os.pipe()
+            self._spawn(["Xvfb", "-displayfd", str(write_fd), "-screen", "0", self.screen + "x24",
+                         "-nolisten", "tcp", "-noreset"], pass_fds=(write_fd,), stdout=subprocess.DEVNULL)
+            os.close(write_fd)
+            display = ":" + _read_line(read_fd, "Xvfb")
+            os.close(read_fd)
 
         bus = self._spawn(["dbus-daemon", "--session", "--nofork", "--print-address=1",
                            "--address=unix:path=" + os.path.join(self.workdir, "bus")],
@@ -109,7 +118,8 @@ class Session:
 
         base = {key: value for key, value in os.environ.items()
                 if key not in ("AT_SPI_BUS_ADDRESS", "DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY")}
-        base.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=bus_address, XDG_RUNTIME_DIR=runtime)
+        base.update(DBUS_SESSION_BUS_ADDRESS=bus_address, XDG_RUNTIME_DIR=runtime)
+        base.update({"WAYLAND_DISPLAY" if self.wayland else "DISPLAY": display})
         self.env = base
 
         self._spawn(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately", "--a11y=1"],
@@ -122,15 +132,28 @@ class Session:
                     stdout=subprocess.DEVNULL)
         self._wait_for_name(a11y_address, "org.a11y.atspi.Registry")
 
-        self._spawn(["openbox", "--sm-disable"], env=base, stdout=subprocess.DEVNULL)
-        wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
-                 what="openbox to manage the screen")
+        if not self.wayland:
+            self._spawn(["openbox", "--sm-disable"], env=base, stdout=subprocess.DEVNULL)
+            wait_for(lambda: "window id" in self.xprop("-root", "_NET_SUPPORTING_WM_CHECK"),
+                     what="openbox to manage the screen")
 
         # The test process reads the same session. libatspi finds its bus on
         # the first call into pyatspi, not at import, so the test modules may
         # import it before the session exists.
-        os.environ.update(DISPLAY=display, DBUS_SESSION_BUS_ADDRESS=bus_address, XDG_RUNTIME_DIR=runtime)
+        os.environ.update(DBUS_SESSION_BUS_ADDRESS=bus_address, XDG_RUNTIME_DIR=runtime)
+        os.environ.update({"WAYLAND_DISPLAY" if self.wayland else "DISPLAY": display})
         os.environ.pop("AT_SPI_BUS_ADDRESS", None)
+
+    def _start_weston(self, runtime):
+        """A headless weston with its desktop shell; returns its socket's name."""
+        width, height = self.screen.split("x")
+        name = "wyrmhold-e2e-%d" % os.getpid()
+        env = {key: value for key, value in os.environ.items() if key not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        env.update(XDG_RUNTIME_DIR=runtime)
+        self._spawn(["weston", "--backend=headless-backend.so", "--socket=" + name, "--width=" + width,
+                     "--height=" + height, "--idle-time=0", "--no-config"], env=env, stdout=subprocess.DEVNULL)
+        wait_for(lambda: os.path.exists(os.path.join(runtime, name)), 15.0, "weston's socket")
+        return name
 
     def _connect(self, address):
         flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT

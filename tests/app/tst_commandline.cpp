@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
+
+#include <QTest>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void commandLine_data();
+    void commandLine();
+};
+
+void TestCommandLine::commandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("says");
+
+    const auto run = int(CommandLine::Action::Run);
+    const auto help = int(CommandLine::Action::ShowHelp);
+    const auto version = int(CommandLine::Action::ShowVersion);
+    const auto fail = int(CommandLine::Action::Fail);
+    const QString path = QStringLiteral("/usr/games/wyrmhold");
+    QTest::newRow("nothing: run") << QStringList{path} << run << QString();
+    QTest::newRow("--help") << QStringList{path, QStringLiteral("--help")} << help
+                            << QStringLiteral("Usage: wyrmhold [options]");
+    QTest::newRow("--help-all") << QStringList{path, QStringLiteral("--help-all")} << help
+                                << QStringLiteral("Usage: wyrmhold [options]\nWyrmhold, the game master's");
+    QTest::newRow("-h") << QStringList{path, QStringLiteral("-h")} << help << QStringLiteral("--version");
+    QTest::newRow("--version") << QStringList{path, QStringLiteral("--version")} << version
+                               << QStringLiteral("wyrmhold " WYRMHOLD_VERSION "\n");
+    QTest::newRow("-v") << QStringList{path, QStringLiteral("-v")} << version << QStringLiteral("wyrmhold ");
+    QTest::newRow("Qt's -platform with its value: run")
+        << QStringList{path, QStringLiteral("-platform"), QStringLiteral("wayland")} << run << QString();
+    QTest::newRow("Qt's -reverse and -style=: run")
+        << QStringList{path, QStringLiteral("-reverse"), QStringLiteral("-style=Fusion")} << run << QString();
+    QTest::newRow("unknown long option") << QStringList{path, QStringLiteral("--frobnicate")} << fail
+                                         << QStringLiteral("wyrmhold: Unknown option 'frobnicate'.");
+    QTest::newRow("unknown short option") << QStringList{path, QStringLiteral("-x")} << fail << QStringLiteral("'x'");
+    QTest::newRow("stray argument") << QStringList{path, QStringLiteral("sword.rtf")} << fail
+                                    << QStringLiteral("wyrmhold: Unexpected argument 'sword.rtf'.");
+    QTest::newRow("option with a value it does not take")
+        << QStringList{path, QStringLiteral("--help=yes")} << fail << QStringLiteral("wyrmhold: ");
+}
+
+void TestCommandLine::commandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, says);
+
+    const CommandLine parsed = parseCommandLine(arguments);
+    QCOMPARE(int(parsed.action), action);
+    QVERIFY2(parsed.text.contains(says), qPrintable(parsed.text));
+    if (parsed.action == CommandLine::Action::Fail) {
+        QCOMPARE(parsed.exitCode(), 2);
+        QVERIFY(!parsed.text.contains(QLatin1Char('\n')));
+    } else {
+        QCOMPARE(parsed.exitCode(), 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
