@@ -1,6 +1,8 @@
 #include "app/PrintDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrinter>
 
@@ -28,17 +30,51 @@ void PrintDialogs::setPrintHook(PrintHook hook)
     printHook() = std::move(hook);
 }
 
-QString PrintDialogs::saveFileName(QWidget* parent, const SaveFileRequest& request)
+namespace {
+// "CSV files (*.csv)" -> "csv"; empty for a filter without one suffix.
+QString filterSuffix(const QString& filter)
 {
-    if (saveHook())
-        return saveHook()(request);
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)\\)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString filterForPath(const QString& filters, const QString& path)
+{
+    const QStringList each = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QString suffix = QFileInfo(path).suffix();
+    for (const QString& filter : each)
+        if (!suffix.isEmpty() && filterSuffix(filter).compare(suffix, Qt::CaseInsensitive) == 0)
+            return filter;
+    return each.value(0);
+}
+} // namespace
+
+QString PrintDialogs::saveFileName(QWidget* parent, const SaveFileRequest& request, QString* chosenFilter)
+{
+    if (saveHook()) {
+        const QString path = saveHook()(request);
+        if (chosenFilter)
+            *chosenFilter = filterForPath(request.filter, path);
+        return path;
+    }
     QFileDialog dialog(parent, request.title, request.proposedPath, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.suffix);
+    if (request.filter.contains(QStringLiteral(";;"))) {
+        dialog.selectNameFilter(filterForPath(request.filter, request.proposedPath));
+        // A name typed without a suffix takes the chosen filter's.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            if (const QString suffix = filterSuffix(filter); !suffix.isEmpty())
+                dialog.setDefaultSuffix(suffix);
+        });
+    }
     dialog.selectFile(request.proposedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
+    if (chosenFilter)
+        *chosenFilter = dialog.selectedNameFilter();
     return dialog.selectedFiles().constFirst();
 }
 
