@@ -61,8 +61,9 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
         connect(button, &AniPushButton::clicked, this, [form] { FormRegistry::instance().showModal(form); });
     }
     connect(control<AniPushButton>("abExit"), &AniPushButton::clicked, this, &MainMenu::abExit_Click);
-    connect(control<AniPushButton>("abLog"), &AniPushButton::clicked, this,
-            [this] { SessionLog::instance().showWindow(this); });
+    // The log is made with the menu, so that Ctrl+L reaches it from every window.
+    SessionLog& log = SessionLog::instance();
+    connect(control<AniPushButton>("abLog"), &AniPushButton::clicked, this, [this, &log] { log.showWindow(this); });
     control<AniPushButton>("abDice")->setFocus();
     // Qt keeps a blocked window's activation to itself under X11: watch the
     // window manager's focus instead.

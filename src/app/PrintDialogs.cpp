@@ -2,9 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 PrintDialogs::SaveHook& saveHook()
@@ -73,9 +73,15 @@ QString PrintDialogs::saveFileName(QWidget* parent, const SaveFileRequest& reque
     dialog.selectFile(request.proposedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    if (chosenFilter)
-        *chosenFilter = dialog.selectedNameFilter();
-    return dialog.selectedFiles().constFirst();
+    const QString path = dialog.selectedFiles().constFirst();
+    if (chosenFilter) {
+        // A name typed with one of the filters' suffixes asks for that file type.
+        const QString typed = filterForPath(request.filter, path);
+        *chosenFilter = filterSuffix(typed).compare(QFileInfo(path).suffix(), Qt::CaseInsensitive) == 0
+                            ? typed
+                            : dialog.selectedNameFilter();
+    }
+    return path;
 }
 
 bool PrintDialogs::choosePrinter(QWidget* parent, QPrinter& printer)

@@ -180,9 +180,8 @@ void CriticalWindow::abRoll_Click()
     };
     m_copy->setResults(criticalSummaryText(hit));
     const std::size_t sizeIndex = checkedIndex(m_sizeOptions);
-    SessionLog::instance().record(this, LogEntries::critical(hit, sizeIndex < std::size(kSizeOptions)
-                                                                      ? static_cast<int>(sizeIndex)
-                                                                      : 0));
+    SessionLog::instance().record(
+        this, LogEntries::critical(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0));
 }
 
 void CriticalWindow::apClose_Click()

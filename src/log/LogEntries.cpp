@@ -79,9 +79,9 @@ LogEntry dice(const DiceEntries& entries, const DiceResults& results)
 
 LogEntry critical(const CriticalSummary& hit, int sizeIndex)
 {
-    const QString summary = QStringLiteral("%1 vs %2, %3, severity %4: %5")
-                                .arg(hit.weaponType, hit.target, oneLine(hit.areaHit), hit.severityRoll,
-                                     oneLine(hit.effect));
+    const QString summary =
+        QStringLiteral("%1 vs %2, %3, severity %4: %5")
+            .arg(hit.weaponType, hit.target, oneLine(hit.areaHit), hit.severityRoll, oneLine(hit.effect));
     QJsonObject data{
         {QStringLiteral("size"), sizeIndex},
         {QStringLiteral("sizeText"), hit.weaponSize},

@@ -8,7 +8,7 @@
 /// One result kept in the session log.
 struct LogEntry
 {
-    qint64 id = 0;      // 0 until stored
+    qint64 id = 0;        // 0 until stored
     QDateTime time{};     // UTC; set when recorded
     QString tool{};       // "dice", "critical", "morale", "weapon"
     QString summary{};    // one line a game master can scan
@@ -23,7 +23,7 @@ struct LogFilter
 {
     QString tool{};
     QString session{};
-    QString text{};  // found in the summary, the detail or the note, case-insensitive
+    QString text{};   // found in the summary, the detail or the note, case-insensitive
     QDateTime from{}; // inclusive
     QDateTime to{};   // exclusive
 };

@@ -59,8 +59,8 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
         case Tool:
             return LogText::toolName(entry.tool);
         case Summary:
-            return entry.note.isEmpty() ? entry.summary : entry.summary + QStringLiteral(" (") + entry.note +
-                                                              QLatin1Char(')');
+            return entry.note.isEmpty() ? entry.summary
+                                        : entry.summary + QStringLiteral(" (") + entry.note + QLatin1Char(')');
         default:
             return {};
         }

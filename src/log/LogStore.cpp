@@ -192,9 +192,8 @@ LogResult LogStore::openOnce()
             db = QSqlDatabase();
             close();
             if (isCorrupt(error) && m_movedAside.isEmpty() && QFileInfo::exists(m_path)) {
-                const QString aside =
-                    m_path + QStringLiteral(".damaged-") +
-                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+                const QString aside = m_path + QStringLiteral(".damaged-") +
+                                      QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
                 if (!QFile::rename(m_path, aside))
                     return LogResult::failure(QStringLiteral("%1 is damaged and could not be moved aside")
                                                   .arg(QDir::toNativeSeparators(m_path)));
@@ -211,8 +210,9 @@ LogResult LogStore::openOnce()
             query = QSqlQuery();
             db = QSqlDatabase();
             close();
-            return LogResult::failure(QStringLiteral("%1 was written by a newer version of Wyrmhold and is left as it is")
-                                          .arg(QDir::toNativeSeparators(m_path)));
+            return LogResult::failure(
+                QStringLiteral("%1 was written by a newer version of Wyrmhold and is left as it is")
+                    .arg(QDir::toNativeSeparators(m_path)));
         }
         // WAL lets a second copy of the program read while this one writes;
         // NORMAL syncing keeps every committed entry through a crash of the program.

@@ -67,8 +67,7 @@ public:
 
     /// Up to `limit` entries matching `filter` with ids below `beforeId`
     /// (0: from the newest), newest first.
-    QList<LogEntry> entries(const LogFilter& filter, qint64 beforeId = 0, int limit = 200,
-                            LogResult* result = nullptr);
+    QList<LogEntry> entries(const LogFilter& filter, qint64 beforeId = 0, int limit = 200, LogResult* result = nullptr);
     /// The entries with the given ids, newest first.
     QList<LogEntry> entriesById(const QList<qint64>& ids, LogResult* result = nullptr);
     /// How many entries match `filter`.

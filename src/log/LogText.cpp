@@ -75,12 +75,12 @@ QByteArray markdown(const QList<LogEntry>& entries)
         if (first || entry.session != session) {
             session = entry.session;
             first = false;
-            text += QStringLiteral("\n## ") + escapeMarkdown(session.isEmpty() ? QStringLiteral("No session") : session) +
-                    QStringLiteral("\n\n");
+            text += QStringLiteral("\n## ") +
+                    escapeMarkdown(session.isEmpty() ? QStringLiteral("No session") : session) + QStringLiteral("\n\n");
         }
-        text += QStringLiteral("- ") + entry.time.toLocalTime().toString(QStringLiteral("HH:mm")) +
-                QLatin1Char(' ') + escapeMarkdown(toolName(entry.tool)) + QStringLiteral(": ") +
-                escapeMarkdown(entry.summary) + QLatin1Char('\n');
+        text += QStringLiteral("- ") + entry.time.toLocalTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') +
+                escapeMarkdown(toolName(entry.tool)) + QStringLiteral(": ") + escapeMarkdown(entry.summary) +
+                QLatin1Char('\n');
         if (!entry.note.isEmpty())
             text += QStringLiteral("\n  *") + escapeMarkdown(entry.note) + QStringLiteral("*\n");
         // An indented block inside the list item: its lines stand as they are,

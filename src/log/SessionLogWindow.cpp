@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -97,9 +98,9 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_keep->setAccessibleName(QStringLiteral("Keep a session log"));
     m_keep->setChecked(SessionLog::instance().enabled());
     m_count->setObjectName(QStringLiteral("lblCount"));
-    for (QWidget* control : {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool),
-                             static_cast<QWidget*>(m_session), static_cast<QWidget*>(m_table),
-                             static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_note)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
+          static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_note)})
         plainControl(control);
 
     auto* newSession = redButton(QStringLiteral("cmdNewSession"), QStringLiteral("Ne&w Session…"), this);
@@ -169,17 +170,9 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     setTabOrder(remove, clear);
     setTabOrder(clear, close);
 
-    // Copy and Delete act on the selected entries while the list has the focus.
-    auto* copy = new QAction(QStringLiteral("Copy"), m_table);
-    copy->setShortcuts(QKeySequence::Copy);
-    copy->setShortcutContext(Qt::WidgetShortcut);
-    connect(copy, &QAction::triggered, this, &SessionLogWindow::copySelected);
-    m_table->addAction(copy);
-    auto* removeKey = new QAction(QStringLiteral("Delete"), m_table);
-    removeKey->setShortcut(QKeySequence::Delete);
-    removeKey->setShortcutContext(Qt::WidgetShortcut);
-    connect(removeKey, &QAction::triggered, this, &SessionLogWindow::cmdDelete_Click);
-    m_table->addAction(removeKey);
+    // Copy and Delete act on the selected entries while the list has the focus;
+    // the list's own Copy would take the current cell only.
+    m_table->installEventFilter(this);
 
     connect(m_search, &QLineEdit::textChanged, this, &SessionLogWindow::applyFilter);
     connect(m_tool, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
@@ -196,6 +189,25 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     fillSessions();
     applyFilter();
     m_search->setFocus();
+}
+
+bool SessionLogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool copy = key->matches(QKeySequence::Copy);
+        if (copy || key->matches(QKeySequence::Delete)) {
+            if (event->type() == QEvent::KeyPress) {
+                if (copy)
+                    copySelected();
+                else
+                    cmdDelete_Click();
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return OwnWindow::eventFilter(watched, event);
 }
 
 void SessionLogWindow::done(int result)
@@ -265,9 +277,8 @@ void SessionLogWindow::showCurrent()
     saveNote();
     const LogEntry& entry = m_model->entry(current.row());
     m_noteId = entry.id;
-    QStringList lines{entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                          QStringLiteral("  ") + LogText::toolName(entry.tool) + QStringLiteral("  (") +
-                          entry.session + QLatin1Char(')'),
+    QStringList lines{entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") +
+                          LogText::toolName(entry.tool) + QStringLiteral("  (") + entry.session + QLatin1Char(')'),
                       QString()};
     lines += entry.detail;
     m_detail->setPlainText(lines.join(QLatin1Char('\n')));
@@ -326,10 +337,10 @@ void SessionLogWindow::copySelected()
 void SessionLogWindow::cmdNewSession_Click()
 {
     bool ok = false;
-    const QString name = QInputDialog::getText(this, QStringLiteral("New Session"),
-                                               QStringLiteral("Name of the game session:"), QLineEdit::Normal,
-                                               QDate::currentDate().toString(Qt::ISODate), &ok)
-                             .trimmed();
+    const QString name =
+        QInputDialog::getText(this, QStringLiteral("New Session"), QStringLiteral("Name of the game session:"),
+                              QLineEdit::Normal, QDate::currentDate().toString(Qt::ISODate), &ok)
+            .trimmed();
     if (!ok || name.isEmpty())
         return;
     const LogResult result = m_store->startSession(name);
@@ -348,12 +359,12 @@ void SessionLogWindow::cmdExport_Click()
         return;
     }
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const SaveFileRequest request{
-        .title = QStringLiteral("Export Session Log"),
-        .proposedPath = desktop + QStringLiteral("/wyrmhold-log-") + QDate::currentDate().toString(Qt::ISODate) +
-                        QStringLiteral(".md"),
-        .filter = kMarkdownFilter + QStringLiteral(";;") + kCsvFilter + QStringLiteral(";;") + kJsonFilter,
-        .suffix = QStringLiteral("md")};
+    const SaveFileRequest request{.title = QStringLiteral("Export Session Log"),
+                                  .proposedPath = desktop + QStringLiteral("/wyrmhold-log-") +
+                                                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".md"),
+                                  .filter = kMarkdownFilter + QStringLiteral(";;") + kCsvFilter + QStringLiteral(";;") +
+                                            kJsonFilter,
+                                  .suffix = QStringLiteral("md")};
     QString filter;
     const QString path = PrintDialogs::saveFileName(this, request, &filter);
     if (path.isEmpty())
@@ -373,10 +384,10 @@ void SessionLogWindow::cmdDelete_Click()
     const QList<LogEntry> entries = selectedEntries();
     if (entries.isEmpty())
         return;
-    const QString question = entries.size() == 1
-                                 ? QStringLiteral("Delete the selected entry from the session log?")
-                                 : QStringLiteral("Delete the %1 selected entries from the session log?")
-                                       .arg(entries.size());
+    const QString question =
+        entries.size() == 1
+            ? QStringLiteral("Delete the selected entry from the session log?")
+            : QStringLiteral("Delete the %1 selected entries from the session log?").arg(entries.size());
     if (!Messages::confirm(this, question, QStringLiteral("Delete Entries")))
         return;
     QList<qint64> ids;

@@ -5,11 +5,11 @@
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/ResultsCopy.h"
+#include "log/LogEntries.h"
+#include "log/SessionLog.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleState.h"
 #include "morale/MoraleSummary.h"
-#include "log/LogEntries.h"
-#include "log/SessionLog.h"
 
 namespace {
 // clang-format off

@@ -120,8 +120,7 @@ void TestMainMenu::designedControls_data()
                               << QRect(2760, 2640, 1212, 612);
     QTest::newRow("abExit") << QStringLiteral("abExit") << QStringLiteral("&Exit") << QRect(600, 3720, 972, 372);
     // Ours: the session log, in the free place to the right of Exit, of Exit's height.
-    QTest::newRow("abLog") << QStringLiteral("abLog") << QStringLiteral("Session &Log")
-                           << QRect(2760, 3720, 1452, 372);
+    QTest::newRow("abLog") << QStringLiteral("abLog") << QStringLiteral("Session &Log") << QRect(2760, 3720, 1452, 372);
 }
 
 void TestMainMenu::designedControls()

@@ -14,10 +14,10 @@
 #include <csignal>
 
 // Checks a store call succeeded, naming its error when not.
-#define VERIFY_OK(call)                                                                                              \
-    do {                                                                                                             \
-        const LogResult result_ = (call);                                                                            \
-        QVERIFY2(result_.ok(), qPrintable(result_.error));                                                           \
+#define VERIFY_OK(call)                                                                                                \
+    do {                                                                                                               \
+        const LogResult result_ = (call);                                                                              \
+        QVERIFY2(result_.ok(), qPrintable(result_.error));                                                             \
     } while (false)
 
 namespace {
@@ -162,8 +162,8 @@ void TestLogStore::filters_data()
                              << QStringList{QStringLiteral("Piercing vs Animals")};
     QTest::newRow("by session") << LogFilter{.session = QStringLiteral("Night 2")}
                                 << QStringList{QStringLiteral("Frostfang"), QStringLiteral("Morale 15")};
-    QTest::newRow("text in summary, any case") << LogFilter{.text = QStringLiteral("piercing")}
-                                               << QStringList{QStringLiteral("Piercing vs Animals")};
+    QTest::newRow("text in summary, any case")
+        << LogFilter{.text = QStringLiteral("piercing")} << QStringList{QStringLiteral("Piercing vs Animals")};
     QTest::newRow("text in detail") << LogFilter{.text = QStringLiteral("Torso/chest")}
                                     << QStringList{QStringLiteral("Piercing vs Animals")};
     QTest::newRow("text in note") << LogFilter{.text = QStringLiteral("troll")}
@@ -172,8 +172,7 @@ void TestLogStore::filters_data()
                                 << QStringList{QStringLiteral("3d6: 11, 14")};
     QTest::newRow("accented text") << LogFilter{.text = QStringLiteral("Érdő")}
                                    << QStringList{QStringLiteral("Frostfang")};
-    QTest::newRow("quotes and wildcards are text") << LogFilter{.text = QStringLiteral("\"%_ OR 1")}
-                                                   << QStringList{};
+    QTest::newRow("quotes and wildcards are text") << LogFilter{.text = QStringLiteral("\"%_ OR 1")} << QStringList{};
     QTest::newRow("tool and text") << LogFilter{.tool = QStringLiteral("dice"), .text = QStringLiteral("Frost")}
                                    << QStringList{};
     QTest::newRow("span") << LogFilter{.from = QDateTime(QDate(2026, 1, 2), QTime(0, 0), Qt::UTC),
@@ -193,8 +192,9 @@ void TestLogStore::filters()
     };
     VERIFY_OK(store.startSession(QStringLiteral("Night 1")));
     add(QStringLiteral("dice"), QStringLiteral("3d6: 11, 14"), {}, QDateTime(QDate(2026, 1, 1), QTime(20, 0), Qt::UTC));
-    const qint64 crit = add(QStringLiteral("critical"), QStringLiteral("Piercing vs Animals"),
-                            {QStringLiteral("Area Hit: Torso/chest")}, QDateTime(QDate(2026, 1, 2), QTime(20, 0), Qt::UTC));
+    const qint64 crit =
+        add(QStringLiteral("critical"), QStringLiteral("Piercing vs Animals"),
+            {QStringLiteral("Area Hit: Torso/chest")}, QDateTime(QDate(2026, 1, 2), QTime(20, 0), Qt::UTC));
     VERIFY_OK(store.setNote(crit, QStringLiteral("Grog against the troll")));
     VERIFY_OK(store.startSession(QStringLiteral("Night 2")));
     add(QStringLiteral("morale"), QStringLiteral("Morale 15"), {}, QDateTime(QDate(2026, 1, 3), QTime(20, 0), Qt::UTC));

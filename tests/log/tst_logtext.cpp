@@ -132,27 +132,32 @@ void TestLogText::entrySummaries_data()
     dice[0] = QStringLiteral("11");
     dice[1] = QStringLiteral("14");
     dice[2] = QStringLiteral("9");
-    QTest::newRow("dice with a bonus")
-        << LogEntries::dice({.dice = QStringLiteral("3"), .sides = QStringLiteral("6"), .bonus = QStringLiteral("1"),
-                             .penalty = QStringLiteral("0"), .shown = QStringLiteral("3")},
-                            dice)
-        << QStringLiteral("3d6 +1 each: 11, 14, 9") << QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die");
-    QTest::newRow("dice with a penalty")
-        << LogEntries::dice({.dice = QStringLiteral("3"), .sides = QStringLiteral("6"), .bonus = QStringLiteral("0"),
-                             .penalty = QStringLiteral("2"), .shown = QStringLiteral("3")},
-                            dice)
-        << QStringLiteral("3d6 -2 each: 11, 14, 9") << QStringLiteral("Roll: 3d6, +0 to each die, -2 to each die");
-    QTest::newRow("critical")
-        << LogEntries::critical({.weaponSize = QStringLiteral("Equal to target size"),
-                                 .weaponType = QStringLiteral("Piercing"),
-                                 .target = QStringLiteral("Animals"),
-                                 .locationRoll = QStringLiteral("8"),
-                                 .severityRoll = QStringLiteral("7"),
-                                 .areaHit = QStringLiteral("Torso/chest"),
-                                 .effect = QStringLiteral("Ribs cracked;\nwinded")},
-                                1)
-        << QStringLiteral("Piercing vs Animals, Torso/chest, severity 7: Ribs cracked; winded")
-        << QStringLiteral("Weapon Size: Equal to target size");
+    QTest::newRow("dice with a bonus") << LogEntries::dice({.dice = QStringLiteral("3"),
+                                                            .sides = QStringLiteral("6"),
+                                                            .bonus = QStringLiteral("1"),
+                                                            .penalty = QStringLiteral("0"),
+                                                            .shown = QStringLiteral("3")},
+                                                           dice)
+                                       << QStringLiteral("3d6 +1 each: 11, 14, 9")
+                                       << QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die");
+    QTest::newRow("dice with a penalty") << LogEntries::dice({.dice = QStringLiteral("3"),
+                                                              .sides = QStringLiteral("6"),
+                                                              .bonus = QStringLiteral("0"),
+                                                              .penalty = QStringLiteral("2"),
+                                                              .shown = QStringLiteral("3")},
+                                                             dice)
+                                         << QStringLiteral("3d6 -2 each: 11, 14, 9")
+                                         << QStringLiteral("Roll: 3d6, +0 to each die, -2 to each die");
+    QTest::newRow("critical") << LogEntries::critical({.weaponSize = QStringLiteral("Equal to target size"),
+                                                       .weaponType = QStringLiteral("Piercing"),
+                                                       .target = QStringLiteral("Animals"),
+                                                       .locationRoll = QStringLiteral("8"),
+                                                       .severityRoll = QStringLiteral("7"),
+                                                       .areaHit = QStringLiteral("Torso/chest"),
+                                                       .effect = QStringLiteral("Ribs cracked;\nwinded")},
+                                                      1)
+                              << QStringLiteral("Piercing vs Animals, Torso/chest, severity 7: Ribs cracked; winded")
+                              << QStringLiteral("Weapon Size: Equal to target size");
     QTest::newRow("morale") << LogEntries::morale({QStringLiteral("15"), QStringLiteral("-7"), QStringLiteral("9"),
                                                    QStringLiteral("True")})
                             << QStringLiteral("Morale 15, -7: rolled 9, True") << QStringLiteral("Morale: 15");
@@ -182,16 +187,18 @@ void TestLogText::dicePayload()
     DiceResults results;
     results[0] = QStringLiteral("-3");
     results[1] = QStringLiteral("2.5");
-    const LogEntry entry =
-        LogEntries::dice({.dice = QStringLiteral("2.5"), .sides = QStringLiteral("6"), .bonus = QStringLiteral("1"),
-                          .penalty = QStringLiteral(" 2 "), .shown = QStringLiteral("2")},
-                         results);
+    const LogEntry entry = LogEntries::dice({.dice = QStringLiteral("2.5"),
+                                             .sides = QStringLiteral("6"),
+                                             .bonus = QStringLiteral("1"),
+                                             .penalty = QStringLiteral(" 2 "),
+                                             .shown = QStringLiteral("2")},
+                                            results);
     const QJsonObject data = QJsonDocument::fromJson(entry.data.toUtf8()).object();
     QCOMPARE(data.value(QStringLiteral("dice")).toInt(), 2);
     QCOMPARE(data.value(QStringLiteral("sides")).toInt(), 6);
     QCOMPARE(data.value(QStringLiteral("bonus")).toString(), QStringLiteral("1"));
     QCOMPARE(data.value(QStringLiteral("penalty")).toString(), QStringLiteral(" 2 "));
-    QCOMPARE(data.value(QStringLiteral("bonusTotal")).toInt(), 2);   // 2.5 x 1 rounds to even
+    QCOMPARE(data.value(QStringLiteral("bonusTotal")).toInt(), 2); // 2.5 x 1 rounds to even
     QCOMPARE(data.value(QStringLiteral("penaltyTotal")).toInt(), 5);
     QCOMPARE(data.value(QStringLiteral("results")).toArray(), (QJsonArray{-3, 2.5}));
 }

@@ -251,8 +251,7 @@ void TestLogWindow::filtersAsYouType()
     auto* session = child<QComboBox>(window, "cbSession");
     QCOMPARE(session->itemText(1), QStringLiteral("Night 2"));
     session->setCurrentIndex(session->findText(QStringLiteral("Night 1")));
-    QCOMPARE(summaries(window),
-             (QStringList{QStringLiteral("Piercing vs Animals"), QStringLiteral("3d6: 11, 14, 9")}));
+    QCOMPARE(summaries(window), (QStringList{QStringLiteral("Piercing vs Animals"), QStringLiteral("3d6: 11, 14, 9")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->text(), QStringLiteral("2 entries"));
 }
 
@@ -418,10 +417,11 @@ void TestLogWindow::accessibleNames()
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
     }
     QStringList order = WindowTest::tabOrder(child<QLineEdit>(window, "txtSearch"), 12);
-    QCOMPARE(order, (QStringList{QStringLiteral("txtSearch"), QStringLiteral("cbTool"), QStringLiteral("cbSession"),
-                                 QStringLiteral("tblEntries"), QStringLiteral("txtDetail"), QStringLiteral("txtNote"),
-                                 QStringLiteral("chkKeep"), QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"),
-                                 QStringLiteral("cmdDelete"), QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
+    QCOMPARE(order,
+             (QStringList{QStringLiteral("txtSearch"), QStringLiteral("cbTool"), QStringLiteral("cbSession"),
+                          QStringLiteral("tblEntries"), QStringLiteral("txtDetail"), QStringLiteral("txtNote"),
+                          QStringLiteral("chkKeep"), QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"),
+                          QStringLiteral("cmdDelete"), QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->accessibleName(), child<QLabel>(window, "lblCount")->text());
 }
 
