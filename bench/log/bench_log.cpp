@@ -1,5 +1,6 @@
 // The session log at scale: a log of 100,000 entries opened in the Session Log
 // window, searched, and one more entry appended.
+#include "log/LogModel.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
 #include "log/SessionLogWindow.h"
@@ -85,18 +86,23 @@ int main(int argc, char* argv[])
         QCoreApplication::processEvents();
         window.hide();
     });
-    timed("search a word (index), 100,000", 50, 50, [&store] {
-        store.entries({.text = QStringLiteral("ribs")}, 0, 200);
-        store.count({.text = QStringLiteral("ribs")});
-    });
-    timed("search a rare text (index), 100,000", 50, 50, [&store] {
-        store.entries({.text = QStringLiteral("Result 1: 99999")}, 0, 200);
-        store.count({.text = QStringLiteral("Result 1: 99999")});
-    });
-    timed("search two letters (scan), 100,000", 20, 50, [&store] {
-        store.entries({.text = QStringLiteral("zq")}, 0, 200);
-        store.count({.text = QStringLiteral("zq")});
-    });
+    // What answers as the game master types: the first page of the list, then
+    // the count under it.
+    const struct
+    {
+        const char* page;
+        const char* count;
+        QString text;
+    } searches[] = {
+        {"search a common word (index), first page", "  and its count (25,000 found)", QStringLiteral("ribs")},
+        {"search a rare text (index), first page", "  and its count (1 found)", QStringLiteral("Result 1: 99999")},
+        {"search two letters (scan), first page", "  and its count (none found)", QStringLiteral("zq")},
+    };
+    for (const auto& search : searches) {
+        const LogFilter filter{.text = search.text};
+        timed(search.page, 30, 50, [&store, &filter] { store.entries(filter, 0, LogModel::kPage); });
+        timed(search.count, 30, 0, [&store, &filter] { store.count(filter); });
+    }
     {
         // The same rare text by LIKE over every entry, what the index saves.
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("like"));
