@@ -218,6 +218,9 @@ LogResult LogStore::openOnce()
         // NORMAL syncing keeps every committed entry through a crash of the program.
         query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
         query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+        // A small page cache: the program lives for a whole game night, and the
+        // operating system keeps the file's pages at hand anyway.
+        query.exec(QStringLiteral("PRAGMA cache_size = -64"));
         if (version < kSchemaVersion) {
             const LogResult migrated = migrate(db, version);
             if (!migrated.ok()) {
