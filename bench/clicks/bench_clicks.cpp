@@ -14,6 +14,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,6 +117,11 @@ int main(int argc, char* argv[])
     if (argc >= 4 && std::strcmp(argv[1], "child") == 0)
         return ClickScripts::runChild(argc, argv, QString::fromUtf8(argv[2]), QString::fromUtf8(argv[3]));
 
+    // The children log their rolls as a user's program does, into a data
+    // folder of the bench's own rather than the user's session log.
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", dataHome.filePath(QStringLiteral("config")).toLocal8Bit());
     QCoreApplication app(argc, argv);
     const QString program = QCoreApplication::applicationFilePath();
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 30;

@@ -46,6 +46,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
                        "intelligent weapons for a tabletop fantasy role-playing game."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Open the session log at start."));
+    parser.addOption(log);
     addQtOptions(parser);
 
     const QString name = arguments.isEmpty() ? kProgram : QFileInfo(arguments.constFirst()).fileName();
@@ -64,5 +66,7 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return {CommandLine::Action::Fail, QStringLiteral("%1: Unexpected argument '%2'. Try '%1 --help'.")
                                                .arg(name, parser.positionalArguments().constFirst())};
-    return {};
+    CommandLine run;
+    run.openLog = parser.isSet(log);
+    return run;
 }

@@ -16,13 +16,14 @@ struct CommandLine
 
     Action action = Action::Run;
     QString text;
+    bool openLog = false; // --log: the session log opens beside the main menu
 
     /// The exit status for an action that ends the program at once.
     int exitCode() const { return action == Action::Fail ? 2 : 0; }
 };
 
 /// Reads the program's arguments (the program's own path first). Knows `-h`,
-/// `--help`, `-v`, `--version` and lets pass the window system's standard
+/// `--help`, `-v`, `--version`, `--log` and lets pass the window system's standard
 /// options (`-platform NAME`, `-style NAME`, `-reverse`, ...), which the
 /// application object takes; any other option or argument fails with a
 /// one-line message naming it.

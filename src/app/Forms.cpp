@@ -2,6 +2,7 @@
 
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
+#include "log/SessionLog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -33,8 +34,14 @@ void registerAllForms()
 namespace {
 void prepareFrom(QPointer<QWidget> menu, std::size_t next)
 {
-    if (!menu || next >= FormNames::kPrepared.size())
+    if (!menu)
         return;
+    if (next >= FormNames::kPrepared.size()) {
+        // Last, the session log's file, so that the first roll does not wait to open it.
+        if (next == FormNames::kPrepared.size() && SessionLog::instance().enabled())
+            SessionLog::instance().store().open();
+        return;
+    }
     FormRegistry::instance().prepare(FormNames::kPrepared[next]);
     QTimer::singleShot(0, menu, [menu, next] { prepareFrom(menu, next + 1); });
 }

@@ -6,6 +6,7 @@
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "app/NativeFrame.h"
+#include "log/SessionLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "abCritical", .kind = ControlKind::AniButton, .caption = "&Critical Hits", .box = {600, 2640, 1692, 612}},
     {.name = "abMorale", .kind = ControlKind::AniButton, .caption = "&Morale", .box = {2760, 2640, 1212, 612}},
     {.name = "abExit", .kind = ControlKind::AniButton, .caption = "&Exit", .box = {600, 3720, 972, 372}},
+    {.name = "abLog", .kind = ControlKind::AniButton, .caption = "Session &Log", .box = {2760, 3720, 1452, 372}},
 };
 // clang-format on
 
@@ -48,7 +50,7 @@ constexpr std::array kToolButtons = {
 MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
 {
     buildControls(this, kControls);
-    chainTabOrder(this, {"abDice", "abInt", "abExit", "abCritical", "abMorale"});
+    chainTabOrder(this, {"abDice", "abInt", "abExit", "abCritical", "abMorale", "abLog"});
 
     FormRegistry& registry = FormRegistry::instance();
     for (const ToolButton& tool : kToolButtons) {
@@ -59,6 +61,9 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
         connect(button, &AniPushButton::clicked, this, [form] { FormRegistry::instance().showModal(form); });
     }
     connect(control<AniPushButton>("abExit"), &AniPushButton::clicked, this, &MainMenu::abExit_Click);
+    // The log is made with the menu, so that Ctrl+L reaches it from every window.
+    SessionLog& log = SessionLog::instance();
+    connect(control<AniPushButton>("abLog"), &AniPushButton::clicked, this, [this, &log] { log.showWindow(this); });
     control<AniPushButton>("abDice")->setFocus();
     // Qt keeps a blocked window's activation to itself under X11: watch the
     // window manager's focus instead.

@@ -1,8 +1,10 @@
 #include "app/PrintDialogs.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 
 namespace {
 PrintDialogs::SaveHook& saveHook()
@@ -28,18 +30,58 @@ void PrintDialogs::setPrintHook(PrintHook hook)
     printHook() = std::move(hook);
 }
 
-QString PrintDialogs::saveFileName(QWidget* parent, const SaveFileRequest& request)
+namespace {
+// "CSV files (*.csv)" -> "csv"; empty for a filter without one suffix.
+QString filterSuffix(const QString& filter)
 {
-    if (saveHook())
-        return saveHook()(request);
+    static const QRegularExpression pattern(QStringLiteral("\\(\\*\\.([^ )]+)\\)"));
+    const QRegularExpressionMatch match = pattern.match(filter);
+    return match.hasMatch() ? match.captured(1) : QString();
+}
+
+QString filterForPath(const QString& filters, const QString& path)
+{
+    const QStringList each = filters.split(QStringLiteral(";;"), Qt::SkipEmptyParts);
+    const QString suffix = QFileInfo(path).suffix();
+    for (const QString& filter : each)
+        if (!suffix.isEmpty() && filterSuffix(filter).compare(suffix, Qt::CaseInsensitive) == 0)
+            return filter;
+    return each.value(0);
+}
+} // namespace
+
+QString PrintDialogs::saveFileName(QWidget* parent, const SaveFileRequest& request, QString* chosenFilter)
+{
+    if (saveHook()) {
+        const QString path = saveHook()(request);
+        if (chosenFilter)
+            *chosenFilter = filterForPath(request.filter, path);
+        return path;
+    }
     QFileDialog dialog(parent, request.title, request.proposedPath, request.filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(request.suffix);
+    if (request.filter.contains(QStringLiteral(";;"))) {
+        dialog.selectNameFilter(filterForPath(request.filter, request.proposedPath));
+        // A name typed without a suffix takes the chosen filter's.
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            if (const QString suffix = filterSuffix(filter); !suffix.isEmpty())
+                dialog.setDefaultSuffix(suffix);
+        });
+    }
     dialog.selectFile(request.proposedPath);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    return dialog.selectedFiles().constFirst();
+    const QString path = dialog.selectedFiles().constFirst();
+    if (chosenFilter) {
+        // A name typed with one of the filters' suffixes asks for that file type.
+        const QString typed = filterForPath(request.filter, path);
+        *chosenFilter = filterSuffix(typed).compare(QFileInfo(path).suffix(), Qt::CaseInsensitive) == 0
+                            ? typed
+                            : dialog.selectedNameFilter();
+    }
+    return path;
 }
 
 bool PrintDialogs::choosePrinter(QWidget* parent, QPrinter& printer)

@@ -12,7 +12,7 @@ struct SaveFileRequest
 {
     QString title;
     QString proposedPath; // folder and file name the dialog starts with
-    QString filter;       // such as "PDF files (*.pdf)"
+    QString filter;       // such as "PDF files (*.pdf)"; several divided by ";;"
     QString suffix;       // added to a name typed without one, such as "pdf"
 };
 
@@ -29,7 +29,9 @@ void setSaveHook(SaveHook hook);
 void setPrintHook(PrintHook hook);
 
 /// Shows the save dialog (or asks the hook); the chosen path, empty when cancelled.
-QString saveFileName(QWidget* parent, const SaveFileRequest& request);
+/// `chosenFilter`, when given, receives the filter chosen in the dialog (a hook's
+/// answer: the filter that matches the path's suffix, else the first).
+QString saveFileName(QWidget* parent, const SaveFileRequest& request, QString* chosenFilter = nullptr);
 
 /// Shows the print dialog for `printer` (or asks the hook); true when the user prints.
 bool choosePrinter(QWidget* parent, QPrinter& printer);

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
+#include "log/SessionLog.h"
 
 #include <QApplication>
 
@@ -29,6 +30,8 @@ int main(int argc, char* argv[])
     auto* menu = new MainMenu;
     prepareFormsAfterFirstPaint(menu);
     menu->show();
+    if (commandLine.openLog)
+        SessionLog::instance().showWindow(menu);
     const int status = QApplication::exec();
     delete menu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

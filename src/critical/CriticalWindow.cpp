@@ -10,6 +10,8 @@
 #include "critical/CriticalHit.h"
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
+#include "log/LogEntries.h"
+#include "log/SessionLog.h"
 
 #include <QRadioButton>
 
@@ -169,7 +171,7 @@ void CriticalWindow::abRoll_Click()
     m_severityRoll->setCaption(FormatInteger(severity));
     m_effect->setCaption(LookUpEffect(weapon, target, location, severity));
 
-    m_copy->setResults(criticalSummaryText({
+    const CriticalSummary hit{
         .weaponSize = chosenCaption(m_sizeOptions),
         .weaponType = chosenCaption(m_typeOptions),
         .target = chosenCaption(m_targetOptions),
@@ -177,7 +179,11 @@ void CriticalWindow::abRoll_Click()
         .severityRoll = m_severityRoll->caption(),
         .areaHit = m_areaHit->caption(),
         .effect = m_effect->caption(),
-    }));
+    };
+    m_copy->setResults(criticalSummaryText(hit));
+    const std::size_t sizeIndex = checkedIndex(m_sizeOptions);
+    SessionLog::instance().record(
+        this, LogEntries::critical(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0));
 }
 
 void CriticalWindow::apClose_Click()

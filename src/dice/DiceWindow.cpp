@@ -5,6 +5,8 @@
 #include "app/Messages.h"
 #include "app/ResultsCopy.h"
 #include "dice/DiceSummary.h"
+#include "log/LogEntries.h"
+#include "log/SessionLog.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -157,6 +159,7 @@ void DiceWindow::abRoll_Click()
     }
     showResults(results);
     m_copy->setResults(diceSummary(typed, results));
+    SessionLog::instance().record(this, LogEntries::dice(typed, results));
 }
 
 void DiceWindow::apClose_Click()

@@ -5,6 +5,8 @@
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/ResultsCopy.h"
+#include "log/LogEntries.h"
+#include "log/SessionLog.h"
 #include "morale/MoraleCheck.h"
 #include "morale/MoraleState.h"
 #include "morale/MoraleSummary.h"
@@ -112,7 +114,9 @@ void MoraleRollWindow::abRoll_Click()
     const QString outcome = moraleResultText(moraleSucceeds(target, roll));
     m_outcome->setCaption(outcome);
     // The check's own rating and total: the mirrors may change before the next roll.
-    m_copy->setResults(moraleSummaryText({rating, total, FormatInteger(roll), outcome}));
+    const MoraleSummary check{rating, total, FormatInteger(roll), outcome};
+    m_copy->setResults(moraleSummaryText(check));
+    SessionLog::instance().record(this, LogEntries::morale(check));
 }
 
 void MoraleRollWindow::abClose_Click()

@@ -9,9 +9,11 @@
 #include "app/FormNames.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
+#include "log/SessionLog.h"
 
 #include <QAction>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPrinter>
@@ -82,6 +84,8 @@ void PrintWindow::cmdToFile_Click()
     const QString path = m_path->text() + QStringLiteral(".rtf");
     if (!saveRtfFile(path, m_report))
         Messages::inform(this, QStringLiteral("Invalid Path name"));
+    else
+        SessionLog::instance().addPath(this, m_logId, QFileInfo(path).absoluteFilePath());
 }
 
 void PrintWindow::showReportMenu(const QPoint& position)
@@ -117,6 +121,8 @@ void PrintWindow::exportPdf()
     if (!ReportPrinter::exportPdf(path, m_report, m_weaponName))
         Messages::inform(this,
                          QStringLiteral("The report could not be exported to %1.").arg(QDir::toNativeSeparators(path)));
+    else
+        SessionLog::instance().addPath(this, m_logId, QFileInfo(path).absoluteFilePath());
 }
 
 void PrintWindow::cmdClose_Click()

@@ -19,6 +19,8 @@ public:
     /// Shows `report` as plain text; Save writes this text. The weapon's name
     /// gives the proposed file paths and the printed document's name.
     void setReport(const QString& report, const QString& weaponName);
+    /// The session log entry the files the report is saved to are added to; 0 for none.
+    void setLogEntry(qint64 id) { m_logId = id; }
     QString report() const { return m_report; }
 
     void cmdToFile_Click();
@@ -41,4 +43,5 @@ private:
     QAction* m_exportPdf = nullptr;
     QString m_report;
     QString m_weaponName;
+    qint64 m_logId = 0;
 };

@@ -7,6 +7,8 @@
 #include "app/AniPushButton.h"
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
+#include "log/LogEntries.h"
+#include "log/SessionLog.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -52,6 +54,7 @@ WeaponWindow::WeaponWindow(QWidget* parent) : FormWindow(kWindow, parent)
 void WeaponWindow::cmdGenerate_Click()
 {
     WeaponGenerator::generate(m_sheet, m_rollType->isChecked(), m_rollPlus->isChecked());
+    m_generated = true;
     cmdView_Click();
 }
 
@@ -59,9 +62,15 @@ void WeaponWindow::cmdView_Click()
 {
     m_sheet.txtName = m_name->text();
     const QString report = WeaponReport::buildReport(m_sheet);
+    if (m_generated) {
+        m_generated = false;
+        m_logId = SessionLog::instance().record(this, LogEntries::weapon(m_sheet, report));
+    }
     FormRegistry& registry = FormRegistry::instance();
-    if (auto* print = registry.load<PrintWindow>(FormNames::kPrint))
+    if (auto* print = registry.load<PrintWindow>(FormNames::kPrint)) {
         print->setReport(report, m_sheet.txtName);
+        print->setLogEntry(m_logId);
+    }
     registry.showModal(FormNames::kPrint);
     // However the report was left, the next weapon starts from empty slots.
     WeaponGenerator::resetSlots(m_sheet);

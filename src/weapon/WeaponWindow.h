@@ -31,4 +31,7 @@ private:
     QCheckBox* m_rollType = nullptr;
     QCheckBox* m_rollPlus = nullptr;
     WeaponSheet m_sheet;
+    // The log entry of the weapon shown, so that its saved files join it.
+    qint64 m_logId = 0;
+    bool m_generated = false;
 };

@@ -17,32 +17,40 @@ void TestCommandLine::commandLine_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("action");
     QTest::addColumn<QString>("says");
+    QTest::addColumn<bool>("openLog");
 
     const auto run = int(CommandLine::Action::Run);
     const auto help = int(CommandLine::Action::ShowHelp);
     const auto version = int(CommandLine::Action::ShowVersion);
     const auto fail = int(CommandLine::Action::Fail);
     const QString path = QStringLiteral("/usr/games/wyrmhold");
-    QTest::newRow("nothing: run") << QStringList{path} << run << QString();
+    QTest::newRow("nothing: run") << QStringList{path} << run << QString() << false;
     QTest::newRow("--help") << QStringList{path, QStringLiteral("--help")} << help
-                            << QStringLiteral("Usage: wyrmhold [options]");
+                            << QStringLiteral("Usage: wyrmhold [options]") << false;
     QTest::newRow("--help-all") << QStringList{path, QStringLiteral("--help-all")} << help
-                                << QStringLiteral("Usage: wyrmhold [options]\nWyrmhold, the game master's");
-    QTest::newRow("-h") << QStringList{path, QStringLiteral("-h")} << help << QStringLiteral("--version");
+                                << QStringLiteral("Usage: wyrmhold [options]\nWyrmhold, the game master's") << false;
+    QTest::newRow("-h") << QStringList{path, QStringLiteral("-h")} << help << QStringLiteral("--version") << false;
     QTest::newRow("--version") << QStringList{path, QStringLiteral("--version")} << version
-                               << QStringLiteral("wyrmhold " WYRMHOLD_VERSION "\n");
-    QTest::newRow("-v") << QStringList{path, QStringLiteral("-v")} << version << QStringLiteral("wyrmhold ");
+                               << QStringLiteral("wyrmhold " WYRMHOLD_VERSION "\n") << false;
+    QTest::newRow("-v") << QStringList{path, QStringLiteral("-v")} << version << QStringLiteral("wyrmhold ") << false;
     QTest::newRow("Qt's -platform with its value: run")
-        << QStringList{path, QStringLiteral("-platform"), QStringLiteral("wayland")} << run << QString();
+        << QStringList{path, QStringLiteral("-platform"), QStringLiteral("wayland")} << run << QString() << false;
     QTest::newRow("Qt's -reverse and -style=: run")
-        << QStringList{path, QStringLiteral("-reverse"), QStringLiteral("-style=Fusion")} << run << QString();
+        << QStringList{path, QStringLiteral("-reverse"), QStringLiteral("-style=Fusion")} << run << QString() << false;
     QTest::newRow("unknown long option") << QStringList{path, QStringLiteral("--frobnicate")} << fail
-                                         << QStringLiteral("wyrmhold: Unknown option 'frobnicate'.");
-    QTest::newRow("unknown short option") << QStringList{path, QStringLiteral("-x")} << fail << QStringLiteral("'x'");
+                                         << QStringLiteral("wyrmhold: Unknown option 'frobnicate'.") << false;
+    QTest::newRow("unknown short option")
+        << QStringList{path, QStringLiteral("-x")} << fail << QStringLiteral("'x'") << false;
     QTest::newRow("stray argument") << QStringList{path, QStringLiteral("sword.rtf")} << fail
-                                    << QStringLiteral("wyrmhold: Unexpected argument 'sword.rtf'.");
+                                    << QStringLiteral("wyrmhold: Unexpected argument 'sword.rtf'.") << false;
     QTest::newRow("option with a value it does not take")
-        << QStringList{path, QStringLiteral("--help=yes")} << fail << QStringLiteral("wyrmhold: ");
+        << QStringList{path, QStringLiteral("--help=yes")} << fail << QStringLiteral("wyrmhold: ") << false;
+    QTest::newRow("--log: run with the session log open")
+        << QStringList{path, QStringLiteral("--log")} << run << QString() << true;
+    QTest::newRow("--help names --log") << QStringList{path, QStringLiteral("--help")} << help
+                                        << QStringLiteral("--log") << false;
+    QTest::newRow("--log with a value it does not take")
+        << QStringList{path, QStringLiteral("--log=all")} << fail << QStringLiteral("wyrmhold: ") << false;
 }
 
 void TestCommandLine::commandLine()
@@ -50,10 +58,12 @@ void TestCommandLine::commandLine()
     QFETCH(QStringList, arguments);
     QFETCH(int, action);
     QFETCH(QString, says);
+    QFETCH(bool, openLog);
 
     const CommandLine parsed = parseCommandLine(arguments);
     QCOMPARE(int(parsed.action), action);
     QVERIFY2(parsed.text.contains(says), qPrintable(parsed.text));
+    QCOMPARE(parsed.openLog, openLog);
     if (parsed.action == CommandLine::Action::Fail) {
         QCOMPARE(parsed.exitCode(), 2);
         QVERIFY(!parsed.text.contains(QLatin1Char('\n')));

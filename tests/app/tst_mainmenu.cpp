@@ -119,6 +119,8 @@ void TestMainMenu::designedControls_data()
     QTest::newRow("abMorale") << QStringLiteral("abMorale") << QStringLiteral("&Morale")
                               << QRect(2760, 2640, 1212, 612);
     QTest::newRow("abExit") << QStringLiteral("abExit") << QStringLiteral("&Exit") << QRect(600, 3720, 972, 372);
+    // Ours: the session log, in the free place to the right of Exit, of Exit's height.
+    QTest::newRow("abLog") << QStringLiteral("abLog") << QStringLiteral("Session &Log") << QRect(2760, 3720, 1452, 372);
 }
 
 void TestMainMenu::designedControls()
@@ -158,12 +160,12 @@ void TestMainMenu::tabOrderAndFocus()
     QVERIFY(QTest::qWaitForWindowActive(m_menu));
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("abDice"));
     QStringList order;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 6; ++i) {
         order << QApplication::focusWidget()->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(order, QStringList({QStringLiteral("abDice"), QStringLiteral("abInt"), QStringLiteral("abExit"),
-                                 QStringLiteral("abCritical"), QStringLiteral("abMorale")}));
+                                 QStringLiteral("abCritical"), QStringLiteral("abMorale"), QStringLiteral("abLog")}));
 }
 
 void TestMainMenu::toolButtonsOpenTheirWindowModally_data()

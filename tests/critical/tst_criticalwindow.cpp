@@ -324,8 +324,8 @@ void TestCriticalWindow::nothingToCopyBeforeTheFirstRoll()
     QGuiApplication::clipboard()->setText(QStringLiteral("earlier"));
     CopyResults::copyBy(window, CopyResults::Way::CtrlC);
     const ContextMenu::Shown menu = ContextMenu::rightClick(window, QPoint(4, 4), QStringLiteral("Copy Results"));
-    QCOMPARE(menu.entries, QStringList{QStringLiteral("Copy Results")});
-    QCOMPARE(menu.enabled, QList<bool>{false});
+    QCOMPARE(menu.entries, (QStringList{QStringLiteral("Copy Results"), QStringLiteral("Session Log…")}));
+    QCOMPARE(menu.enabled, (QList<bool>{false, true}));
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("earlier"));
 }
 

@@ -589,8 +589,8 @@ void TestDiceWindow::nothingToCopyBeforeTheFirstRoll()
     edit(window, "txtNOD")->deselect();
     CopyResults::copyBy(window, CopyResults::Way::CtrlC);
     const ContextMenu::Shown menu = ContextMenu::rightClick(window, QPoint(4, 4), QStringLiteral("Copy Results"));
-    QCOMPARE(menu.entries, QStringList{QStringLiteral("Copy Results")});
-    QCOMPARE(menu.enabled, QList<bool>{false});
+    QCOMPARE(menu.entries, (QStringList{QStringLiteral("Copy Results"), QStringLiteral("Session Log…")}));
+    QCOMPARE(menu.enabled, (QList<bool>{false, true}));
     // A roll that fails shows nothing new, so there is still nothing to copy.
     MessageBoxSpy spy;
     edit(window, "txtNOD")->setText(QStringLiteral("x"));

@@ -87,6 +87,7 @@ def program_env(session, home, locale):
         env.update(QT_IM_MODULE="compose")
     env.pop("XDG_DESKTOP_DIR", None)
     env.pop("XDG_CONFIG_HOME", None)
+    env.pop("XDG_DATA_HOME", None)  # the session log, in the private home
     # Under the sanitizers the program inherits ASAN_OPTIONS and LSAN_OPTIONS
     # from the test run, leak checking and its suppressions included.
     return env

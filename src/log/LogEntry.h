@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+/// One result kept in the session log.
+struct LogEntry
+{
+    qint64 id = 0;        // 0 until stored
+    QDateTime time{};     // UTC; set when recorded
+    QString tool{};       // "dice", "critical", "morale", "weapon"
+    QString summary{};    // one line a game master can scan
+    QStringList detail{}; // the lines Copy Results gives; a weapon's report
+    QString note{};       // the game master's own words
+    QString session{};    // the game session the entry belongs to
+    QString data{};       // a JSON object text with the tool's values
+};
+
+/// Which entries a list or an export shows; empty members do not filter.
+struct LogFilter
+{
+    QString tool{};
+    QString session{};
+    QString text{};   // found in the summary, the detail or the note, case-insensitive
+    QDateTime from{}; // inclusive
+    QDateTime to{};   // exclusive
+};
+
+/// A store's answer: empty `error` when it succeeded, else a text for the user.
+struct LogResult
+{
+    QString error{};
+
+    bool ok() const { return error.isEmpty(); }
+    static LogResult failure(const QString& text) { return {text}; }
+};

@@ -1,0 +1,413 @@
+#include "log/SessionLogWindow.h"
+
+#include "app/AniPushButton.h"
+#include "app/Messages.h"
+#include "app/PrintDialogs.h"
+#include "log/LogModel.h"
+#include "log/LogStore.h"
+#include "log/LogText.h"
+#include "log/SessionLog.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDate>
+#include <QDir>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+struct ToolChoice
+{
+    const char* caption;
+    const char* key;
+};
+constexpr ToolChoice kTools[] = {
+    {"All tools", ""}, {"Dice", "dice"}, {"Critical hit", "critical"}, {"Morale", "morale"}, {"Weapon", "weapon"},
+};
+
+const QString kMarkdownFilter = QStringLiteral("Markdown (*.md)");
+const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
+const QString kJsonFilter = QStringLiteral("JSON (*.json)");
+
+QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setBuddy(buddy);
+    return label;
+}
+} // namespace
+
+SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
+    : OwnWindow(QStringLiteral("frmSessionLog"), QStringLiteral("Session Log"), parent), m_store(store),
+      m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
+      m_session(new QComboBox(this)), m_table(new QTableView(this)), m_detail(new QPlainTextEdit(this)),
+      m_note(new QLineEdit(this)), m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)),
+      m_count(new QLabel(this))
+{
+    m_search->setObjectName(QStringLiteral("txtSearch"));
+    m_search->setAccessibleName(QStringLiteral("Search"));
+    m_search->setPlaceholderText(QStringLiteral("Words in the summary, detail or note"));
+    m_search->setClearButtonEnabled(true);
+    m_tool->setObjectName(QStringLiteral("cbTool"));
+    m_tool->setAccessibleName(QStringLiteral("Tool"));
+    for (const ToolChoice& tool : kTools)
+        m_tool->addItem(QString::fromUtf8(tool.caption), QString::fromUtf8(tool.key));
+    m_session->setObjectName(QStringLiteral("cbSession"));
+    m_session->setAccessibleName(QStringLiteral("Session"));
+    m_session->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+
+    m_table->setObjectName(QStringLiteral("tblEntries"));
+    m_table->setAccessibleName(QStringLiteral("Entries"));
+    m_table->setModel(m_model);
+    m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);
+    m_table->setWordWrap(false);
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->horizontalHeader()->setSectionResizeMode(LogModel::Time, QHeaderView::ResizeToContents);
+    m_table->horizontalHeader()->setSectionResizeMode(LogModel::Tool, QHeaderView::ResizeToContents);
+
+    m_detail->setObjectName(QStringLiteral("txtDetail"));
+    m_detail->setAccessibleName(QStringLiteral("Detail"));
+    m_detail->setReadOnly(true);
+    m_detail->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    m_detail->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    m_note->setObjectName(QStringLiteral("txtNote"));
+    m_note->setAccessibleName(QStringLiteral("Note"));
+    m_note->setPlaceholderText(QStringLiteral("A note for the chosen entry, such as who rolled it"));
+    m_note->setMaxLength(500);
+    m_note->setEnabled(false);
+    m_keep->setObjectName(QStringLiteral("chkKeep"));
+    m_keep->setAccessibleName(QStringLiteral("Keep a session log"));
+    m_keep->setChecked(SessionLog::instance().enabled());
+    m_count->setObjectName(QStringLiteral("lblCount"));
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
+          static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_note)})
+        plainControl(control);
+
+    auto* newSession = redButton(QStringLiteral("cmdNewSession"), QStringLiteral("Ne&w Session…"), this);
+    auto* exportLog = redButton(QStringLiteral("cmdExport"), QStringLiteral("&Export…"), this);
+    auto* remove = redButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
+    auto* clear = redButton(QStringLiteral("cmdClear"), QStringLiteral("Clear Lo&g…"), this);
+    auto* close = redButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(captionFor(QStringLiteral("&Search:"), m_search, this));
+    filters->addWidget(m_search, 1);
+    filters->addWidget(captionFor(QStringLiteral("&Tool:"), m_tool, this));
+    filters->addWidget(m_tool);
+    filters->addWidget(captionFor(QStringLiteral("Sess&ion:"), m_session, this));
+    filters->addWidget(m_session);
+
+    auto* detailPane = new QWidget(this);
+    auto* detailLayout = new QVBoxLayout(detailPane);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->addWidget(captionFor(QStringLiteral("Detai&l:"), m_detail, detailPane));
+    detailLayout->addWidget(m_detail, 1);
+    auto* noteRow = new QHBoxLayout;
+    noteRow->addWidget(captionFor(QStringLiteral("N&ote:"), m_note, detailPane));
+    noteRow->addWidget(m_note, 1);
+    detailLayout->addLayout(noteRow);
+
+    auto* listPane = new QWidget(this);
+    auto* listLayout = new QVBoxLayout(listPane);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(captionFor(QStringLiteral("E&ntries:"), m_table, listPane));
+    listLayout->addWidget(m_table, 1);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->setChildrenCollapsible(false);
+    splitter->addWidget(listPane);
+    splitter->addWidget(detailPane);
+    splitter->setStretchFactor(0, 3);
+    splitter->setStretchFactor(1, 2);
+
+    auto* status = new QHBoxLayout;
+    status->addWidget(m_keep);
+    status->addStretch(1);
+    status->addWidget(m_count);
+
+    auto* buttons = new QHBoxLayout;
+    for (AniPushButton* button : {newSession, exportLog, remove, clear})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    buttons->addWidget(close);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(filters);
+    layout->addWidget(splitter, 1);
+    layout->addLayout(status);
+    layout->addLayout(buttons);
+    resize(760, 560);
+
+    setTabOrder(m_search, m_tool);
+    setTabOrder(m_tool, m_session);
+    setTabOrder(m_session, m_table);
+    setTabOrder(m_table, m_detail);
+    setTabOrder(m_detail, m_note);
+    setTabOrder(m_note, m_keep);
+    setTabOrder(m_keep, newSession);
+    setTabOrder(newSession, exportLog);
+    setTabOrder(exportLog, remove);
+    setTabOrder(remove, clear);
+    setTabOrder(clear, close);
+
+    // Copy and Delete act on the selected entries while the list has the focus;
+    // the list's own Copy would take the current cell only.
+    m_table->installEventFilter(this);
+
+    connect(m_search, &QLineEdit::textChanged, this, &SessionLogWindow::applyFilter);
+    connect(m_tool, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
+    connect(m_session, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SessionLogWindow::showCurrent);
+    connect(m_note, &QLineEdit::editingFinished, this, &SessionLogWindow::saveNote);
+    connect(m_keep, &QCheckBox::toggled, this, [](bool on) { SessionLog::instance().setEnabled(on); });
+    connect(newSession, &AniPushButton::clicked, this, &SessionLogWindow::cmdNewSession_Click);
+    connect(exportLog, &AniPushButton::clicked, this, &SessionLogWindow::cmdExport_Click);
+    connect(remove, &AniPushButton::clicked, this, &SessionLogWindow::cmdDelete_Click);
+    connect(clear, &AniPushButton::clicked, this, &SessionLogWindow::cmdClear_Click);
+    connect(close, &AniPushButton::clicked, this, &SessionLogWindow::close);
+
+    fillSessions();
+    applyFilter();
+    m_search->setFocus();
+}
+
+bool SessionLogWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool copy = key->matches(QKeySequence::Copy);
+        if (copy || key->matches(QKeySequence::Delete)) {
+            if (event->type() == QEvent::KeyPress) {
+                if (copy)
+                    copySelected();
+                else
+                    cmdDelete_Click();
+            }
+            event->accept();
+            return true;
+        }
+    }
+    return OwnWindow::eventFilter(watched, event);
+}
+
+void SessionLogWindow::done(int result)
+{
+    saveNote();
+    OwnWindow::done(result);
+}
+
+void SessionLogWindow::fillSessions()
+{
+    const QString chosen = m_session->currentData().toString();
+    const QSignalBlocker blocker(m_session);
+    m_session->clear();
+    m_session->addItem(QStringLiteral("All sessions"), QString());
+    for (const QString& name : m_store->sessions())
+        m_session->addItem(name, name);
+    const int index = m_session->findData(chosen);
+    m_session->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+void SessionLogWindow::applyFilter()
+{
+    saveNote();
+    m_model->setFilter({.tool = m_tool->currentData().toString(),
+                        .session = m_session->currentData().toString(),
+                        .text = m_search->text()});
+    showCurrent();
+    updateCount();
+}
+
+void SessionLogWindow::refresh()
+{
+    saveNote();
+    const QModelIndex current = m_table->currentIndex();
+    const qint64 id = current.isValid() ? m_model->entry(current.row()).id : 0;
+    fillSessions();
+    m_model->reload();
+    if (const int row = id ? m_model->rowOf(id) : -1; row >= 0)
+        m_table->setCurrentIndex(m_model->index(row, LogModel::Time));
+    showCurrent();
+    updateCount();
+}
+
+void SessionLogWindow::updateCount()
+{
+    QString text;
+    if (!m_model->error().isEmpty()) {
+        text = QStringLiteral("The log cannot be read: %1").arg(m_model->error());
+    } else {
+        const qint64 count = m_store->count(m_model->filter());
+        text = count == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(count);
+    }
+    m_count->setText(text);
+    m_count->setAccessibleName(text);
+}
+
+void SessionLogWindow::showCurrent()
+{
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid()) {
+        m_noteId = 0;
+        m_detail->clear();
+        m_note->clear();
+        m_note->setEnabled(false);
+        return;
+    }
+    saveNote();
+    const LogEntry& entry = m_model->entry(current.row());
+    m_noteId = entry.id;
+    QStringList lines{entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") +
+                          LogText::toolName(entry.tool) + QStringLiteral("  (") + entry.session + QLatin1Char(')'),
+                      QString()};
+    lines += entry.detail;
+    m_detail->setPlainText(lines.join(QLatin1Char('\n')));
+    const QSignalBlocker blocker(m_note);
+    m_note->setText(entry.note);
+    m_note->setEnabled(true);
+}
+
+void SessionLogWindow::saveNote()
+{
+    if (m_noteId <= 0)
+        return;
+    const int row = m_model->rowOf(m_noteId);
+    if (row < 0 || m_model->entry(row).note == m_note->text())
+        return;
+    const LogResult result = m_store->setNote(m_noteId, m_note->text());
+    if (!result.ok()) {
+        Messages::inform(this, QStringLiteral("The note could not be kept: %1.").arg(result.error));
+        return;
+    }
+    m_model->setNote(row, m_note->text());
+}
+
+QList<LogEntry> SessionLogWindow::selectedEntries() const
+{
+    QList<LogEntry> entries;
+    const QModelIndexList rows = m_table->selectionModel()->selectedRows();
+    for (const QModelIndex& index : rows)
+        entries << m_model->entry(index.row());
+    std::sort(entries.begin(), entries.end(), [](const LogEntry& a, const LogEntry& b) { return a.id > b.id; });
+    return entries;
+}
+
+QList<LogEntry> SessionLogWindow::shownEntries()
+{
+    QList<LogEntry> entries;
+    qint64 before = 0;
+    for (;;) {
+        const QList<LogEntry> page = m_store->entries(m_model->filter(), before, 1000);
+        entries += page;
+        if (page.size() < 1000)
+            return entries;
+        before = page.constLast().id;
+    }
+}
+
+void SessionLogWindow::copySelected()
+{
+    const QList<LogEntry> entries = selectedEntries();
+    if (entries.isEmpty())
+        return;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setText(LogText::plainText(entries));
+}
+
+void SessionLogWindow::cmdNewSession_Click()
+{
+    bool ok = false;
+    const QString name =
+        QInputDialog::getText(this, QStringLiteral("New Session"), QStringLiteral("Name of the game session:"),
+                              QLineEdit::Normal, QDate::currentDate().toString(Qt::ISODate), &ok)
+            .trimmed();
+    if (!ok || name.isEmpty())
+        return;
+    const LogResult result = m_store->startSession(name);
+    if (!result.ok())
+        Messages::inform(this, QStringLiteral("The session could not be started: %1.").arg(result.error));
+    fillSessions();
+}
+
+void SessionLogWindow::cmdExport_Click()
+{
+    saveNote();
+    const QList<LogEntry> selected = selectedEntries();
+    const QList<LogEntry> entries = selected.isEmpty() ? shownEntries() : selected;
+    if (entries.isEmpty()) {
+        Messages::inform(this, QStringLiteral("There are no entries to export."));
+        return;
+    }
+    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const SaveFileRequest request{.title = QStringLiteral("Export Session Log"),
+                                  .proposedPath = desktop + QStringLiteral("/wyrmhold-log-") +
+                                                  QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".md"),
+                                  .filter = kMarkdownFilter + QStringLiteral(";;") + kCsvFilter + QStringLiteral(";;") +
+                                            kJsonFilter,
+                                  .suffix = QStringLiteral("md")};
+    QString filter;
+    const QString path = PrintDialogs::saveFileName(this, request, &filter);
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = filter == kCsvFilter    ? LogText::csv(entries)
+                             : filter == kJsonFilter ? LogText::json(entries)
+                                                     : LogText::markdown(entries);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        Messages::inform(this, QStringLiteral("The log could not be exported to %1: %2.")
+                                   .arg(QDir::toNativeSeparators(path), file.errorString()));
+    }
+}
+
+void SessionLogWindow::cmdDelete_Click()
+{
+    const QList<LogEntry> entries = selectedEntries();
+    if (entries.isEmpty())
+        return;
+    const QString question =
+        entries.size() == 1
+            ? QStringLiteral("Delete the selected entry from the session log?")
+            : QStringLiteral("Delete the %1 selected entries from the session log?").arg(entries.size());
+    if (!Messages::confirm(this, question, QStringLiteral("Delete Entries")))
+        return;
+    QList<qint64> ids;
+    for (const LogEntry& entry : entries)
+        ids << entry.id;
+    m_noteId = 0;
+    const LogResult result = m_store->remove(ids);
+    if (!result.ok())
+        Messages::inform(this, QStringLiteral("The entries could not be deleted: %1.").arg(result.error));
+    refresh();
+}
+
+void SessionLogWindow::cmdClear_Click()
+{
+    if (!Messages::confirm(this, QStringLiteral("Remove every entry from the session log?"),
+                           QStringLiteral("Clear Log")))
+        return;
+    m_noteId = 0;
+    const LogResult result = m_store->clear();
+    if (!result.ok())
+        Messages::inform(this, QStringLiteral("The log could not be cleared: %1.").arg(result.error));
+    refresh();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/OwnWindow.h"
+#include "log/LogEntry.h"
+
+#include <QList>
+
+class LogModel;
+class LogStore;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTableView;
+
+/// The Session Log window: the log's entries newest first, filtered by tool,
+/// game session and text as it is typed, the chosen entry's detail and note,
+/// and the commands that start a session, export, delete and clear.
+class SessionLogWindow : public OwnWindow
+{
+    Q_OBJECT
+
+public:
+    explicit SessionLogWindow(LogStore* store, QWidget* parent = nullptr);
+
+    /// Reads the log again (after a new entry), keeping the filter and the chosen entry.
+    void refresh();
+
+    /// The selected entries, newest first.
+    QList<LogEntry> selectedEntries() const;
+
+    void done(int result) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyFilter();
+    void fillSessions();
+    void showCurrent();
+    void saveNote();
+    void updateCount();
+
+    void cmdNewSession_Click();
+    void cmdExport_Click();
+    void cmdDelete_Click();
+    void cmdClear_Click();
+    void copySelected();
+    QList<LogEntry> shownEntries();
+
+    LogStore* m_store;
+    LogModel* m_model;
+    QLineEdit* m_search;
+    QComboBox* m_tool;
+    QComboBox* m_session;
+    QTableView* m_table;
+    QPlainTextEdit* m_detail;
+    QLineEdit* m_note;
+    QCheckBox* m_keep;
+    QLabel* m_count;
+    qint64 m_noteId = 0;
+};

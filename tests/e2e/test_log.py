@@ -1,0 +1,92 @@
+"""The session log: results of every tool found again in the Session Log
+window, searched, exported as CSV and kept across a restart."""
+
+import csv
+import datetime
+
+import pyatspi
+
+from a11y import descendants, showing
+from session import wait_for
+from tools import MENU, open_window
+
+NAME = 'Grög, "the" {Bane}'
+
+
+def close(window, caption="Close"):
+    window.press(caption)
+    window.gone()
+
+
+def roll_in_every_tool(app):
+    dice = open_window(app, "Dice Rolls")
+    dice.press("Roll")
+    wait_for(lambda: any(n.name == "Result 1" and n.queryText().getText(0, -1)
+                         for n in dice.all(pyatspi.ROLE_TEXT)), 5.0, "the dice results")
+    close(dice)
+    critical = open_window(app, "Critical Hits")
+    critical.press("Roll")
+    close(critical)
+    morale = open_window(app, "Morale Rolls")
+    morale.press("Roll")
+    close(morale)
+    generator = open_window(app, "Intelligent Weapon Generator")
+    generator.set_text("Weapons Name:", NAME)
+    generator.press("Generate")
+    view = app.window("View & Save")
+    close(view)
+    close(generator, "Close")
+
+
+def open_log(app):
+    app.window(MENU).press("Session Log")
+    return app.window("Session Log")
+
+
+def rows(log):
+    """The list's rows as a screen reader reads them: (time, tool, summary)."""
+    table = log.one(pyatspi.ROLE_TABLE, "Entries")
+    cells = [n for n in descendants(table) if n.getRole() == pyatspi.ROLE_TABLE_CELL and showing(n)]
+    names = [c.name for c in cells]
+    return [tuple(names[k:k + 3]) for k in range(0, len(names) - len(names) % 3, 3)]
+
+
+def test_every_tool_logged_searched_exported_and_kept(start):
+    app = start()
+    roll_in_every_tool(app)
+    log = open_log(app)
+    listed = wait_for(lambda: (lambda now: now if len(now) == 4 else None)(rows(log)), 10.0, "four entries")
+    assert [tool for _, tool, _ in listed] == ["Weapon", "Morale", "Critical hit", "Dice"]
+    assert listed[0][2].startswith(NAME + ": Int ")
+    assert listed[1][2].startswith("Morale ")
+    assert listed[3][2].startswith("1d4: ")
+    assert datetime.datetime.strptime(listed[0][0], "%Y-%m-%d %H:%M:%S")
+
+    log.set_text("Search:", "Bane")
+    wait_for(lambda: len(rows(log)) == 1, 5.0, "the search to leave one entry")
+    log.set_text("Search:", "")
+    wait_for(lambda: len(rows(log)) == 4, 5.0, "every entry back")
+
+    log.press("Export…")
+    dialog = app.window("Export Session Log")
+    target = app.home / "Desktop" / "night.csv"
+    dialog.set_text("File name:", str(target))
+    dialog.press("Save")
+    wait_for(lambda: target.exists() and target.stat().st_size > 0, 10.0, "the exported file")
+    with open(target, newline="", encoding="utf-8") as exported:
+        table = list(csv.reader(exported))
+    assert table[0] == ["time", "session", "tool", "summary", "detail", "note"]
+    assert [row[2] for row in table[1:]] == ["Dice", "Critical hit", "Morale", "Weapon"]
+    weapon = table[4]
+    assert weapon[3].startswith(NAME + ": Int ")
+    assert weapon[4].split("\n")[0] == "Name:  " + NAME
+    assert "\n" in weapon[4]
+    close(log)
+
+    # Started again, the program shows the same log.
+    app.stop()
+    again = start()
+    log = open_log(again)
+    listed = wait_for(lambda: (lambda now: now if len(now) == 4 else None)(rows(log)), 10.0, "the kept entries")
+    assert listed[0][2].startswith(NAME)
+    close(log)

@@ -1,0 +1,207 @@
+#include "log/LogEntries.h"
+#include "log/LogText.h"
+
+#include "weapon/WeaponSheet.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+
+namespace {
+LogEntry awkward()
+{
+    return {.id = 7,
+            .time = QDateTime(QDate(2026, 5, 1), QTime(20, 15, 3), Qt::UTC),
+            .tool = QStringLiteral("weapon"),
+            .summary = QStringLiteral("Grog, \"the\" {Bane}: Int 15, Chaotic *good*"),
+            .detail = {QStringLiteral("Name: Grog, \"the\" {Bane}"), QStringLiteral("  Ego: 12 | <b>"),
+                       QStringLiteral("Déjà vu, naïve")},
+            .note = QStringLiteral("line one\nline two, with \"quotes\""),
+            .session = QStringLiteral("Night #1 [keep]"),
+            .data = QStringLiteral("{\"name\":\"Grog\",\"paths\":[]}")};
+}
+
+// A minimal RFC 4180 reader: the rows and fields as written.
+QList<QStringList> readCsv(const QString& text)
+{
+    QList<QStringList> rows;
+    QStringList row;
+    QString field;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (quoted) {
+            if (c == QLatin1Char('"') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('"')) {
+                field += c;
+                ++i;
+            } else if (c == QLatin1Char('"')) {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == QLatin1Char('"')) {
+            quoted = true;
+        } else if (c == QLatin1Char(',')) {
+            row << field;
+            field.clear();
+        } else if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n')) {
+            row << field;
+            rows << row;
+            row.clear();
+            field.clear();
+            ++i;
+        } else {
+            field += c;
+        }
+    }
+    return rows;
+}
+} // namespace
+
+class TestLogText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void csvReadsBack();
+    void jsonReadsBack();
+    void markdownEscapes();
+    void entrySummaries_data();
+    void entrySummaries();
+    void dicePayload();
+};
+
+void TestLogText::csvReadsBack()
+{
+    const LogEntry entry = awkward();
+    const QByteArray bytes = LogText::csv({entry});
+    QVERIFY(bytes.endsWith("\r\n"));
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(bytes));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[0], (QStringList{QStringLiteral("time"), QStringLiteral("session"), QStringLiteral("tool"),
+                                   QStringLiteral("summary"), QStringLiteral("detail"), QStringLiteral("note")}));
+    QCOMPARE(rows[1].size(), 6);
+    QCOMPARE(rows[1][0], entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    QCOMPARE(rows[1][1], entry.session);
+    QCOMPARE(rows[1][2], QStringLiteral("Weapon"));
+    QCOMPARE(rows[1][3], entry.summary);
+    QCOMPARE(rows[1][4], entry.detail.join(QLatin1Char('\n')));
+    QCOMPARE(rows[1][5], entry.note);
+}
+
+void TestLogText::jsonReadsBack()
+{
+    LogEntry second = awkward();
+    second.id = 8;
+    second.time = second.time.addSecs(60);
+    second.tool = QStringLiteral("dice");
+    // Given newest first as the list holds them, written oldest first.
+    const QJsonArray array = QJsonDocument::fromJson(LogText::json({second, awkward()})).array();
+    QCOMPARE(array.size(), 2);
+    const QJsonObject first = array[0].toObject();
+    QCOMPARE(first.value(QStringLiteral("time")).toString(), QStringLiteral("2026-05-01T20:15:03.000Z"));
+    QCOMPARE(first.value(QStringLiteral("tool")).toString(), QStringLiteral("weapon"));
+    QCOMPARE(first.value(QStringLiteral("summary")).toString(), awkward().summary);
+    QCOMPARE(first.value(QStringLiteral("detail")).toVariant().toStringList(), awkward().detail);
+    QCOMPARE(first.value(QStringLiteral("note")).toString(), awkward().note);
+    QCOMPARE(first.value(QStringLiteral("session")).toString(), awkward().session);
+    QCOMPARE(first.value(QStringLiteral("data")).toObject().value(QStringLiteral("name")).toString(),
+             QStringLiteral("Grog"));
+    QCOMPARE(array[1].toObject().value(QStringLiteral("tool")).toString(), QStringLiteral("dice"));
+}
+
+void TestLogText::markdownEscapes()
+{
+    const QString text = QString::fromUtf8(LogText::markdown({awkward()}));
+    QVERIFY2(text.contains(QStringLiteral("## Night \\#1 \\[keep\\]\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Grog, \"the\" \\{Bane\\}: Int 15, Chaotic \\*good\\*")), qPrintable(text));
+    // The note stays on its line; the detail is an indented block with its lines as they are.
+    QVERIFY2(text.contains(QStringLiteral("*line one line two, with \"quotes\"*")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\n        Ego: 12 | <b>\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\n      Déjà vu, naïve\n")), qPrintable(text));
+}
+
+void TestLogText::entrySummaries_data()
+{
+    QTest::addColumn<LogEntry>("entry");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("firstDetail");
+
+    DiceResults dice;
+    dice[0] = QStringLiteral("11");
+    dice[1] = QStringLiteral("14");
+    dice[2] = QStringLiteral("9");
+    QTest::newRow("dice with a bonus") << LogEntries::dice({.dice = QStringLiteral("3"),
+                                                            .sides = QStringLiteral("6"),
+                                                            .bonus = QStringLiteral("1"),
+                                                            .penalty = QStringLiteral("0"),
+                                                            .shown = QStringLiteral("3")},
+                                                           dice)
+                                       << QStringLiteral("3d6 +1 each: 11, 14, 9")
+                                       << QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die");
+    QTest::newRow("dice with a penalty") << LogEntries::dice({.dice = QStringLiteral("3"),
+                                                              .sides = QStringLiteral("6"),
+                                                              .bonus = QStringLiteral("0"),
+                                                              .penalty = QStringLiteral("2"),
+                                                              .shown = QStringLiteral("3")},
+                                                             dice)
+                                         << QStringLiteral("3d6 -2 each: 11, 14, 9")
+                                         << QStringLiteral("Roll: 3d6, +0 to each die, -2 to each die");
+    QTest::newRow("critical") << LogEntries::critical({.weaponSize = QStringLiteral("Equal to target size"),
+                                                       .weaponType = QStringLiteral("Piercing"),
+                                                       .target = QStringLiteral("Animals"),
+                                                       .locationRoll = QStringLiteral("8"),
+                                                       .severityRoll = QStringLiteral("7"),
+                                                       .areaHit = QStringLiteral("Torso/chest"),
+                                                       .effect = QStringLiteral("Ribs cracked;\nwinded")},
+                                                      1)
+                              << QStringLiteral("Piercing vs Animals, Torso/chest, severity 7: Ribs cracked; winded")
+                              << QStringLiteral("Weapon Size: Equal to target size");
+    QTest::newRow("morale") << LogEntries::morale({QStringLiteral("15"), QStringLiteral("-7"), QStringLiteral("9"),
+                                                   QStringLiteral("True")})
+                            << QStringLiteral("Morale 15, -7: rolled 9, True") << QStringLiteral("Morale: 15");
+    WeaponSheet sheet;
+    sheet.txtName = QStringLiteral("Frostfang");
+    sheet.intelligence = 15;
+    sheet.lblAlign = QStringLiteral("Neutral (absolute)");
+    sheet.lblExt[0] = QStringLiteral("Sees in darkness");
+    QTest::newRow("weapon") << LogEntries::weapon(sheet, QStringLiteral("Frostfang\r\nInt 15\r\n\r\n"))
+                            << QStringLiteral("Frostfang: Int 15, Neutral (absolute), 1 extraordinary power")
+                            << QStringLiteral("Frostfang");
+}
+
+void TestLogText::entrySummaries()
+{
+    QFETCH(LogEntry, entry);
+    QFETCH(QString, summary);
+    QFETCH(QString, firstDetail);
+    QCOMPARE(entry.summary, summary);
+    QCOMPARE(entry.detail.value(0), firstDetail);
+    QVERIFY(!entry.detail.last().isEmpty());
+    QVERIFY(QJsonDocument::fromJson(entry.data.toUtf8()).isObject());
+}
+
+void TestLogText::dicePayload()
+{
+    DiceResults results;
+    results[0] = QStringLiteral("-3");
+    results[1] = QStringLiteral("2.5");
+    const LogEntry entry = LogEntries::dice({.dice = QStringLiteral("2.5"),
+                                             .sides = QStringLiteral("6"),
+                                             .bonus = QStringLiteral("1"),
+                                             .penalty = QStringLiteral(" 2 "),
+                                             .shown = QStringLiteral("2")},
+                                            results);
+    const QJsonObject data = QJsonDocument::fromJson(entry.data.toUtf8()).object();
+    QCOMPARE(data.value(QStringLiteral("dice")).toInt(), 2);
+    QCOMPARE(data.value(QStringLiteral("sides")).toInt(), 6);
+    QCOMPARE(data.value(QStringLiteral("bonus")).toString(), QStringLiteral("1"));
+    QCOMPARE(data.value(QStringLiteral("penalty")).toString(), QStringLiteral(" 2 "));
+    QCOMPARE(data.value(QStringLiteral("bonusTotal")).toInt(), 2); // 2.5 x 1 rounds to even
+    QCOMPARE(data.value(QStringLiteral("penaltyTotal")).toInt(), 5);
+    QCOMPARE(data.value(QStringLiteral("results")).toArray(), (QJsonArray{-3, 2.5}));
+}
+
+QTEST_GUILESS_MAIN(TestLogText)
+#include "tst_logtext.moc"

@@ -1,0 +1,429 @@
+#include "log/SessionLogWindow.h"
+
+#include "DialogSpy.h"
+#include "MessageBoxSpy.h"
+#include "WindowTest.h"
+#include "app/AniPushButton.h"
+#include "app/Forms.h"
+#include "app/MainMenu.h"
+#include "log/LogModel.h"
+#include "log/LogStore.h"
+#include "log/SessionLog.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+LogEntry entry(const QString& tool, const QString& summary, const QStringList& detail = {})
+{
+    return {.tool = tool, .summary = summary, .detail = detail};
+}
+
+template <class T> T* child(QWidget* window, const char* name)
+{
+    return window->findChild<T*>(QString::fromUtf8(name));
+}
+
+void click(QWidget* window, const char* button)
+{
+    QTest::mouseClick(child<AniPushButton>(window, button), Qt::LeftButton);
+}
+
+QStringList summaries(SessionLogWindow* window)
+{
+    auto* table = child<QTableView>(window, "tblEntries");
+    QStringList found;
+    for (int row = 0; row < table->model()->rowCount(); ++row)
+        found << table->model()->index(row, LogModel::Summary).data().toString();
+    return found;
+}
+
+void selectRows(SessionLogWindow* window, const QList<int>& rows)
+{
+    auto* table = child<QTableView>(window, "tblEntries");
+    table->clearSelection();
+    for (const int row : rows)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    table->setCurrentIndex(table->model()->index(rows.value(0), 0));
+    for (const int row : rows)
+        table->selectionModel()->select(table->model()->index(row, 0),
+                                        QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
+} // namespace
+
+class TestLogWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void toolsRecordTheirResults();
+    void refusedRollRecordsNothing();
+    void failureToldOnceAndEntriesKept();
+    void turnedOffRecordsNothing();
+    void listsNewestFirstAndFetchesLazily();
+    void filtersAsYouType();
+    void detailAndNote();
+    void copyDeleteAndClear();
+    void exports_data();
+    void exports();
+    void newSession();
+    void reachedFromMenuKeysAndContextMenu();
+    void accessibleNames();
+
+private:
+    SessionLogWindow* openWindow();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    LogStore* m_store = nullptr;
+};
+
+void TestLogWindow::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    registerAllForms();
+}
+
+void TestLogWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    auto store = std::make_unique<LogStore>(m_dir->filePath(QStringLiteral("log.sqlite")));
+    m_store = store.get();
+    SessionLog::instance().setStore(std::move(store));
+    SessionLog::instance().setEnabled(true);
+}
+
+void TestLogWindow::cleanup()
+{
+    Messages::setHook({});
+    if (SessionLogWindow* window = SessionLog::instance().window())
+        window->close();
+    WindowTest::unloadAll();
+    QVERIFY(WindowTest::visibleTopLevels().isEmpty());
+}
+
+SessionLogWindow* TestLogWindow::openWindow()
+{
+    SessionLog::instance().showWindow();
+    return SessionLog::instance().window();
+}
+
+void TestLogWindow::toolsRecordTheirResults()
+{
+    FormRegistry& registry = FormRegistry::instance();
+    QWidget* dice = registry.load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QWidget* critical = registry.load(QStringLiteral("frmCritical"));
+    click(critical, "abRoll");
+    QWidget* morale = registry.load(QStringLiteral("frmMoraleRoll"));
+    click(morale, "abRoll");
+
+    const QList<LogEntry> entries = m_store->entries({});
+    QCOMPARE(entries.size(), 3);
+    QCOMPARE(entries[2].tool, QStringLiteral("dice"));
+    QVERIFY2(entries[2].summary.startsWith(QStringLiteral("1d4: ")), qPrintable(entries[2].summary));
+    QCOMPARE(entries[2].detail.value(0), QStringLiteral("Roll: 1d4, +0 to each die, -0 to each die"));
+    QCOMPARE(entries[1].tool, QStringLiteral("critical"));
+    QCOMPARE(entries[1].detail.size(), 7);
+    QCOMPARE(entries[0].tool, QStringLiteral("morale"));
+    QVERIFY2(entries[0].summary.startsWith(QStringLiteral("Morale ")), qPrintable(entries[0].summary));
+    const QJsonObject data = QJsonDocument::fromJson(entries[0].data.toUtf8()).object();
+    QVERIFY(data.contains(QStringLiteral("success")));
+}
+
+void TestLogWindow::refusedRollRecordsNothing()
+{
+    MessageBoxSpy boxes;
+    boxes.expect();
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    child<QLineEdit>(dice, "txtNOD")->setText(QStringLiteral("x"));
+    click(dice, "abRoll");
+    QVERIFY(boxes.allAnswered());
+    QCOMPARE(m_store->count({}), 0);
+}
+
+void TestLogWindow::failureToldOnceAndEntriesKept()
+{
+    // A file where the log's folder should be.
+    const QString blocker = m_dir->filePath(QStringLiteral("blocked"));
+    QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    auto store = std::make_unique<LogStore>(blocker + QStringLiteral("/log.sqlite"));
+    LogStore* blocked = store.get();
+    SessionLog::instance().setStore(std::move(store));
+
+    MessageBoxSpy boxes;
+    boxes.expect();
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    // The result is on screen before anything is said.
+    QVERIFY(!child<QLineEdit>(dice, "txtResult1")->text().isEmpty());
+    QCOMPARE(boxes.requests().size(), 0);
+    QTRY_COMPARE(boxes.requests().size(), 1);
+    QVERIFY2(boxes.texts().at(0).contains(blocker), qPrintable(boxes.texts().at(0)));
+    QVERIFY2(boxes.texts().at(0).contains(QStringLiteral("could not be made")), qPrintable(boxes.texts().at(0)));
+    click(dice, "abRoll");
+    QTest::qWait(20);
+    QCOMPARE(boxes.requests().size(), 1);
+    QCOMPARE(blocked->pendingCount(), 2);
+
+    QVERIFY(QFile::remove(blocker));
+    click(dice, "abRoll");
+    QCOMPARE(blocked->pendingCount(), 0);
+    QCOMPARE(blocked->count({}), 3);
+    QVERIFY(boxes.allAnswered());
+}
+
+void TestLogWindow::turnedOffRecordsNothing()
+{
+    SessionLogWindow* window = openWindow();
+    auto* keep = child<QCheckBox>(window, "chkKeep");
+    QVERIFY(keep->isChecked());
+    keep->setChecked(false);
+    QVERIFY(!SessionLog::instance().enabled());
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QCOMPARE(m_store->count({}), 0);
+    keep->setChecked(true);
+    click(dice, "abRoll");
+    QCOMPARE(m_store->count({}), 1);
+}
+
+void TestLogWindow::listsNewestFirstAndFetchesLazily()
+{
+    for (int k = 0; k < 450; ++k) {
+        LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("roll %1").arg(k));
+        QVERIFY(m_store->append(e).ok());
+    }
+    SessionLogWindow* window = openWindow();
+    auto* table = child<QTableView>(window, "tblEntries");
+    QCOMPARE(table->model()->rowCount(), LogModel::kPage);
+    QCOMPARE(table->model()->index(0, LogModel::Summary).data().toString(), QStringLiteral("roll 449"));
+    QCOMPARE(table->model()->index(0, LogModel::Tool).data().toString(), QStringLiteral("Dice"));
+    QVERIFY(table->model()->canFetchMore({}));
+    while (table->model()->canFetchMore({}))
+        table->model()->fetchMore({});
+    QCOMPARE(table->model()->rowCount(), 450);
+    QCOMPARE(child<QLabel>(window, "lblCount")->text(), QStringLiteral("450 entries"));
+
+    // A new result shows at the top of an open list.
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QVERIFY(table->model()->index(0, LogModel::Summary).data().toString().startsWith(QStringLiteral("1d4")));
+}
+
+void TestLogWindow::filtersAsYouType()
+{
+    QVERIFY(m_store->startSession(QStringLiteral("Night 1")).ok());
+    LogEntry a = entry(QStringLiteral("dice"), QStringLiteral("3d6: 11, 14, 9"));
+    LogEntry b = entry(QStringLiteral("critical"), QStringLiteral("Piercing vs Animals"));
+    QVERIFY(m_store->append(a).ok() && m_store->append(b).ok());
+    QVERIFY(m_store->startSession(QStringLiteral("Night 2")).ok());
+    LogEntry c = entry(QStringLiteral("morale"), QStringLiteral("Morale 15, -7: rolled 9, True"));
+    QVERIFY(m_store->append(c).ok());
+
+    SessionLogWindow* window = openWindow();
+    auto* search = child<QLineEdit>(window, "txtSearch");
+    QTest::keyClicks(search, QStringLiteral("pier"));
+    QCOMPARE(summaries(window), QStringList{QStringLiteral("Piercing vs Animals")});
+    search->clear();
+    QCOMPARE(summaries(window).size(), 3);
+
+    auto* tool = child<QComboBox>(window, "cbTool");
+    tool->setCurrentIndex(tool->findText(QStringLiteral("Morale")));
+    QCOMPARE(summaries(window), QStringList{QStringLiteral("Morale 15, -7: rolled 9, True")});
+    tool->setCurrentIndex(0);
+
+    auto* session = child<QComboBox>(window, "cbSession");
+    QCOMPARE(session->itemText(1), QStringLiteral("Night 2"));
+    session->setCurrentIndex(session->findText(QStringLiteral("Night 1")));
+    QCOMPARE(summaries(window), (QStringList{QStringLiteral("Piercing vs Animals"), QStringLiteral("3d6: 11, 14, 9")}));
+    QCOMPARE(child<QLabel>(window, "lblCount")->text(), QStringLiteral("2 entries"));
+}
+
+void TestLogWindow::detailAndNote()
+{
+    LogEntry a = entry(QStringLiteral("critical"), QStringLiteral("Piercing vs Animals"),
+                       {QStringLiteral("Area Hit: Torso/chest"), QStringLiteral("Effect: winded")});
+    QVERIFY(m_store->append(a).ok());
+    SessionLogWindow* window = openWindow();
+    auto* note = child<QLineEdit>(window, "txtNote");
+    QVERIFY(!note->isEnabled());
+    selectRows(window, {0});
+    QVERIFY(child<QPlainTextEdit>(window, "txtDetail")->toPlainText().contains(QStringLiteral("Effect: winded")));
+    QVERIFY(note->isEnabled());
+    QTest::keyClicks(note, QStringLiteral("Grog against the troll"));
+    QTest::keyClick(note, Qt::Key_Return);
+    QCOMPARE(m_store->entries({}).value(0).note, QStringLiteral("Grog against the troll"));
+    QCOMPARE(m_store->count({.text = QStringLiteral("troll")}), 1);
+    // A note typed and left by closing the window is kept too.
+    note->setText(QStringLiteral("Grog, twice"));
+    window->close();
+    QCOMPARE(m_store->entries({}).value(0).note, QStringLiteral("Grog, twice"));
+}
+
+void TestLogWindow::copyDeleteAndClear()
+{
+    for (const char* summary : {"first", "second", "third"}) {
+        LogEntry e = entry(QStringLiteral("dice"), QString::fromUtf8(summary), {QStringLiteral("Result 1: 3")});
+        QVERIFY(m_store->append(e).ok());
+    }
+    SessionLogWindow* window = openWindow();
+    auto* table = child<QTableView>(window, "tblEntries");
+    table->setFocus();
+    selectRows(window, {0, 2});
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("Dice: first")) && copied.contains(QStringLiteral("Dice: third")),
+             qPrintable(copied));
+    QVERIFY(!copied.contains(QStringLiteral("second")));
+    QVERIFY(copied.indexOf(QStringLiteral("first")) < copied.indexOf(QStringLiteral("third")));
+
+    MessageBoxSpy boxes;
+    boxes.expect(QMessageBox::No);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(m_store->count({}), 3);
+    boxes.expect(QMessageBox::Yes);
+    QTest::keyClick(table, Qt::Key_Delete);
+    QCOMPARE(boxes.texts().at(1), QStringLiteral("Delete the 2 selected entries from the session log?"));
+    QCOMPARE(summaries(window), QStringList{QStringLiteral("second")});
+
+    boxes.expect(QMessageBox::No);
+    click(window, "cmdClear");
+    QCOMPARE(m_store->count({}), 1);
+    boxes.expect(QMessageBox::Yes);
+    click(window, "cmdClear");
+    QCOMPARE(m_store->count({}), 0);
+    QVERIFY(summaries(window).isEmpty());
+    QVERIFY(boxes.allAnswered());
+}
+
+void TestLogWindow::exports_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("Markdown") << QStringLiteral("md");
+    QTest::newRow("CSV") << QStringLiteral("csv");
+    QTest::newRow("JSON") << QStringLiteral("json");
+}
+
+void TestLogWindow::exports()
+{
+    QFETCH(QString, suffix);
+    LogEntry e = entry(QStringLiteral("weapon"), QStringLiteral("Grog, \"the\" {Bane}: Int 15"),
+                       {QStringLiteral("Déjà vu, naïve"), QStringLiteral("line two")});
+    QVERIFY(m_store->append(e).ok());
+    QVERIFY(m_store->setNote(e.id, QStringLiteral("kept\nfor later")).ok());
+    SessionLogWindow* window = openWindow();
+
+    DialogSpy dialogs;
+    const QString path = m_dir->filePath(QStringLiteral("export.") + suffix);
+    dialogs.saveAs(path);
+    click(window, "cmdExport");
+    QCOMPARE(dialogs.saveRequests().size(), 1);
+    const SaveFileRequest request = dialogs.saveRequests().at(0);
+    QVERIFY2(request.proposedPath.endsWith(QStringLiteral("/wyrmhold-log-") +
+                                           QDate::currentDate().toString(Qt::ISODate) + QStringLiteral(".md")),
+             qPrintable(request.proposedPath));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    if (suffix == QLatin1String("json")) {
+        const QJsonArray array = QJsonDocument::fromJson(bytes).array();
+        QCOMPARE(array.size(), 1);
+        QCOMPARE(array[0].toObject().value(QStringLiteral("summary")).toString(), e.summary);
+        QCOMPARE(array[0].toObject().value(QStringLiteral("note")).toString(), QStringLiteral("kept\nfor later"));
+    } else if (suffix == QLatin1String("csv")) {
+        QVERIFY(bytes.startsWith("time,session,tool,summary,detail,note\r\n"));
+        QVERIFY(bytes.contains("\"Grog, \"\"the\"\" {Bane}: Int 15\""));
+        QVERIFY(bytes.contains("\"Déjà vu, naïve\nline two\""));
+    } else {
+        QVERIFY(bytes.startsWith("# Session log\n"));
+        QVERIFY(bytes.contains("Weapon: Grog, \"the\" \\{Bane\\}: Int 15"));
+    }
+}
+
+void TestLogWindow::newSession()
+{
+    SessionLogWindow* window = openWindow();
+    WindowTest::onNextModal([](QWidget* modal) {
+        auto* name = modal->findChild<QLineEdit*>();
+        name->setText(QStringLiteral("The Sunken Keep"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    click(window, "cmdNewSession");
+    QCOMPARE(m_store->currentSession(), QStringLiteral("The Sunken Keep"));
+    QCOMPARE(child<QComboBox>(window, "cbSession")->itemText(1), QStringLiteral("The Sunken Keep"));
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QCOMPARE(m_store->entries({}).value(0).session, QStringLiteral("The Sunken Keep"));
+}
+
+void TestLogWindow::reachedFromMenuKeysAndContextMenu()
+{
+    MainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto* button = child<AniPushButton>(&menu, "abLog");
+    QCOMPARE(button->text(), QStringLiteral("Session &Log"));
+    QCOMPARE(button->height(), child<AniPushButton>(&menu, "abExit")->height());
+    click(&menu, "abLog");
+    QVERIFY(SessionLog::instance().window());
+    QVERIFY(SessionLog::instance().window()->isVisible());
+    SessionLog::instance().window()->close();
+    QVERIFY(QTest::qWaitFor([] { return !SessionLog::instance().window(); }));
+
+    // Ctrl+L in a tool window, which is modal over the menu in use.
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    dice->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dice));
+    QTest::keyClick(child<QLineEdit>(dice, "txtNOD"), Qt::Key_L, Qt::ControlModifier);
+    QVERIFY(SessionLog::instance().window());
+    SessionLog::instance().window()->close();
+    QVERIFY(QTest::qWaitFor([] { return !SessionLog::instance().window(); }));
+
+    QStringList entries;
+    for (QAction* action : dice->actions())
+        entries << action->text();
+    QCOMPARE(entries, (QStringList{QStringLiteral("Copy Results"), QStringLiteral("Session Log…")}));
+    dice->actions().at(1)->trigger();
+    QVERIFY(SessionLog::instance().window());
+    SessionLog::instance().window()->close();
+    QVERIFY(QTest::qWaitFor([] { return !SessionLog::instance().window(); }));
+    menu.hide();
+}
+
+void TestLogWindow::accessibleNames()
+{
+    SessionLogWindow* window = openWindow();
+    const QList<QWidget*> controls = window->findChildren<QWidget*>();
+    for (QWidget* control : controls) {
+        if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(window) ||
+            control->objectName().isEmpty() || control->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
+    }
+    QStringList order = WindowTest::tabOrder(child<QLineEdit>(window, "txtSearch"), 12);
+    QCOMPARE(order,
+             (QStringList{QStringLiteral("txtSearch"), QStringLiteral("cbTool"), QStringLiteral("cbSession"),
+                          QStringLiteral("tblEntries"), QStringLiteral("txtDetail"), QStringLiteral("txtNote"),
+                          QStringLiteral("chkKeep"), QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"),
+                          QStringLiteral("cmdDelete"), QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
+    QCOMPARE(child<QLabel>(window, "lblCount")->accessibleName(), child<QLabel>(window, "lblCount")->text());
+}
+
+QTEST_MAIN(TestLogWindow)
+#include "tst_logwindow.moc"
