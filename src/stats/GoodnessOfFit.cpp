@@ -143,7 +143,8 @@ QString verdict(const Fit& fit)
     if (!fit.judged)
         return QStringLiteral("too few results to judge");
     if (fit.outside > 0)
-        return QStringLiteral("unusual: the rules cannot give %1 of these results").arg(QLocale().toString(fit.outside));
+        return QStringLiteral("unusual: the rules cannot give %1 of these results")
+            .arg(QLocale().toString(fit.outside));
     if (fit.pValue >= kUnusualBelow)
         return QStringLiteral("nothing unusual in these %1 results").arg(QLocale().toString(fit.results));
     constexpr double kRarest = 1e15;

@@ -25,13 +25,13 @@ struct Pool
 
 struct Fit
 {
-    long long results = 0;  // all results counted, those outside the rule's values too
-    long long outside = 0;  // results the rule cannot give
-    QList<Pool> pools;      // the bins as tested
-    double chiSquare = 0;   // sum over the pools of (observed - expected)^2 / expected
+    long long results = 0; // all results counted, those outside the rule's values too
+    long long outside = 0; // results the rule cannot give
+    QList<Pool> pools;     // the bins as tested
+    double chiSquare = 0;  // sum over the pools of (observed - expected)^2 / expected
     int degreesOfFreedom = 0;
-    double pValue = 1;      // chance of a statistic at least this large under the rule
-    bool judged = false;    // false: too few results (or too few pools) to say anything
+    double pValue = 1;   // chance of a statistic at least this large under the rule
+    bool judged = false; // false: too few results (or too few pools) to say anything
 };
 
 /// Pools neighbouring bins, first to last, until each pool expects at least

@@ -121,8 +121,9 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
             for (const QJsonValue& value : rolled) {
                 // Every result is a whole number; anything else cannot come from the roll.
                 const double x = value.toDouble(std::nan(""));
-                tally.add(std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e9 ? static_cast<int>(x)
-                                                                                      : std::numeric_limits<int>::min());
+                tally.add(std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e9
+                              ? static_cast<int>(x)
+                              : std::numeric_limits<int>::min());
             }
         } else if (result.tool == QLatin1String("critical")) {
             const auto size = wholeNumber(data, QStringLiteral("size"));
@@ -159,14 +160,14 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
     QList<ResultGroup> groups;
     for (const auto& [setting, tally] : dice) {
         const auto [n, s, p, m] = setting;
-        groups.append(tested(tally.group(QStringLiteral("dice %1 %2 %3 %4").arg(n).arg(s).arg(p).arg(m),
-                                         diceTitle(n, s, p, m), QStringLiteral("Result"),
-                                         Distributions::diceResult(n, s, p, m))));
+        groups.append(
+            tested(tally.group(QStringLiteral("dice %1 %2 %3 %4").arg(n).arg(s).arg(p).arg(m), diceTitle(n, s, p, m),
+                               QStringLiteral("Result"), Distributions::diceResult(n, s, p, m))));
     }
     if (!location.isEmpty())
-        groups.append(tested(location.group(QStringLiteral("critical location"),
-                                            QStringLiteral("Critical hits: location"), QStringLiteral("Location roll"),
-                                            Distributions::hitLocation())));
+        groups.append(
+            tested(location.group(QStringLiteral("critical location"), QStringLiteral("Critical hits: location"),
+                                  QStringLiteral("Location roll"), Distributions::hitLocation())));
     for (int size = 0; size < 4; ++size) {
         const Tally& tally = severity[static_cast<std::size_t>(size)];
         if (tally.isEmpty())
@@ -192,9 +193,9 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
         groups.append(tested(g));
     }
     if (!intelligence.isEmpty())
-        groups.append(tested(intelligence.group(QStringLiteral("weapon intelligence"),
-                                                QStringLiteral("Weapons: intelligence"), QStringLiteral("Intelligence"),
-                                                Distributions::weaponIntelligence())));
+        groups.append(
+            tested(intelligence.group(QStringLiteral("weapon intelligence"), QStringLiteral("Weapons: intelligence"),
+                                      QStringLiteral("Intelligence"), Distributions::weaponIntelligence())));
     if (!alignment.isEmpty())
         groups.append(tested(alignment.group(QStringLiteral("weapon alignment"), QStringLiteral("Weapons: alignment"),
                                              QStringLiteral("Alignment"), Distributions::weaponAlignment())));
@@ -222,7 +223,7 @@ QStringList figureLines(const ResultGroup& group)
                        .arg(number(kMinimumExpected, 0));
         lines << chi;
         lines << QStringLiteral("p = %1").arg(fit.pValue < 0.0001 ? QStringLiteral("%1").arg(fit.pValue, 0, 'e', 1)
-                                                                    : number(fit.pValue, 4));
+                                                                  : number(fit.pValue, 4));
     }
     lines << QStringLiteral("Verdict: %1").arg(verdict(fit));
     if (!fit.judged && fit.outside == 0)

@@ -105,30 +105,28 @@ void TestDistributions::matchesTheRuleEnumerated_data()
     QTest::addColumn<int>("drawsPerCall");
 
     const auto one = [](auto f) { return Roll([f] { return QList<int>{static_cast<int>(f())}; }); };
-    QTest::newRow("dice 1d4") << Distributions::diceResult(1, 4, 0, 0) << Roll([] {
-        return diceResults("1", "4", "0", "0");
-    }) << 12;
+    QTest::newRow("dice 1d4") << Distributions::diceResult(1, 4, 0, 0)
+                              << Roll([] { return diceResults("1", "4", "0", "0"); }) << 12;
     QTest::newRow("dice 3d6 +1 -0.5 each: totals +3 -2")
         << Distributions::diceResult(3, 6, 3, 2) << Roll([] { return diceResults("3", "6", "1", "0.5"); }) << 12;
     QTest::newRow("dice 2.5d3 rounds to 2d3, penalty 1.5 x 2.5 = 3.75 rounds to 4")
         << Distributions::diceResult(2, 3, 0, 4) << Roll([] { return diceResults("2.5", "3", "0", "1.5"); }) << 12;
-    QTest::newRow("dice 1d1 always 1 + bonus") << Distributions::diceResult(1, 1, 2, 0) << Roll([] {
-        return diceResults("1", "1", "2", "0");
-    }) << 12;
+    QTest::newRow("dice 1d1 always 1 + bonus")
+        << Distributions::diceResult(1, 1, 2, 0) << Roll([] { return diceResults("1", "1", "2", "0"); }) << 12;
     QTest::newRow("critical location 1-10") << Distributions::hitLocation() << one(rollHitLocation) << 1;
-    QTest::newRow("severity smaller 1-6") << Distributions::severity(0)
-                                          << one([] { return RollSeverity(WeaponSize::Smaller); }) << 1;
+    QTest::newRow("severity smaller 1-6")
+        << Distributions::severity(0) << one([] { return RollSeverity(WeaponSize::Smaller); }) << 1;
     QTest::newRow("severity equal 2-8") << Distributions::severity(1)
                                         << one([] { return RollSeverity(WeaponSize::Equal); }) << 1;
-    QTest::newRow("severity one larger 2-12") << Distributions::severity(2)
-                                              << one([] { return RollSeverity(WeaponSize::OneLarger); }) << 1;
-    QTest::newRow("severity two larger 2-16") << Distributions::severity(3)
-                                              << one([] { return RollSeverity(WeaponSize::TwoOrMoreLarger); }) << 1;
+    QTest::newRow("severity one larger 2-12")
+        << Distributions::severity(2) << one([] { return RollSeverity(WeaponSize::OneLarger); }) << 1;
+    QTest::newRow("severity two larger 2-16")
+        << Distributions::severity(3) << one([] { return RollSeverity(WeaponSize::TwoOrMoreLarger); }) << 1;
     QTest::newRow("morale 2-20") << Distributions::moraleRoll() << one(rollMorale) << 1;
-    QTest::newRow("weapon intelligence 12-17") << Distributions::weaponIntelligence()
-                                               << one([] { return WeaponTables::intelligenceFor(d100(), 0); }) << 1;
-    QTest::newRow("weapon alignment rows") << Distributions::weaponAlignment()
-                                           << one([] { return Distributions::alignmentRow(d100()); }) << 1;
+    QTest::newRow("weapon intelligence 12-17")
+        << Distributions::weaponIntelligence() << one([] { return WeaponTables::intelligenceFor(d100(), 0); }) << 1;
+    QTest::newRow("weapon alignment rows")
+        << Distributions::weaponAlignment() << one([] { return Distributions::alignmentRow(d100()); }) << 1;
 }
 
 void TestDistributions::matchesTheRuleEnumerated()

@@ -16,14 +16,13 @@ LoggedResult diceRoll(int dice, int sides, const QList<int>& results, int bonusT
     QJsonArray values;
     for (const int r : results)
         values.append(r);
-    return {QStringLiteral("dice"),
-            QJsonObject{{QStringLiteral("dice"), dice},
-                        {QStringLiteral("sides"), sides},
-                        {QStringLiteral("bonus"), QStringLiteral("0")},
-                        {QStringLiteral("penalty"), QStringLiteral("0")},
-                        {QStringLiteral("bonusTotal"), bonusTotal},
-                        {QStringLiteral("penaltyTotal"), penaltyTotal},
-                        {QStringLiteral("results"), values}}};
+    return {QStringLiteral("dice"), QJsonObject{{QStringLiteral("dice"), dice},
+                                                {QStringLiteral("sides"), sides},
+                                                {QStringLiteral("bonus"), QStringLiteral("0")},
+                                                {QStringLiteral("penalty"), QStringLiteral("0")},
+                                                {QStringLiteral("bonusTotal"), bonusTotal},
+                                                {QStringLiteral("penaltyTotal"), penaltyTotal},
+                                                {QStringLiteral("results"), values}}};
 }
 
 // 1d6 results with `counts[f]` of face f + 1, dealt out twelve to a roll.
@@ -110,8 +109,8 @@ void TestGoodnessOfFit::pooling_data()
     QTest::newRow("all small: one pool") << QList<double>{1, 1, 1} << QList<int>{0, 2};
     QTest::newRow("impossible bins skipped") << QList<double>{0, 6, 0, 6, 0} << QList<int>{1, 1, 3, 3};
     QTest::newRow("half-weight ends of 40 locations")
-        << QList<double>{40 / 18.0, 40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 9.0,
-                         40 / 18.0}
+        << QList<double>{40 / 18.0, 40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 9.0,
+                         40 / 9.0,  40 / 9.0, 40 / 9.0, 40 / 9.0, 40 / 18.0}
         << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
 }
 
@@ -143,12 +142,11 @@ void TestGoodnessOfFit::verdicts_data()
     QTest::newRow("fair 1d6, 240 results")
         << d6Log({40, 38, 42, 41, 39, 40}) << QStringLiteral("nothing unusual in these 240 results") << false;
     QTest::newRow("loaded 1d6: the six twice as likely")
-        << d6Log({34, 34, 34, 34, 34, 70}) << QStringLiteral("unusual: this happens by chance about once in")
-        << true;
-    QTest::newRow("tiny: one roll of twelve") << d6Log({2, 2, 2, 2, 2, 2})
-                                              << QStringLiteral("too few results to judge") << false;
-    QTest::newRow("29 results are too few") << d6Log({5, 5, 5, 5, 5, 4})
-                                            << QStringLiteral("too few results to judge") << false;
+        << d6Log({34, 34, 34, 34, 34, 70}) << QStringLiteral("unusual: this happens by chance about once in") << true;
+    QTest::newRow("tiny: one roll of twelve")
+        << d6Log({2, 2, 2, 2, 2, 2}) << QStringLiteral("too few results to judge") << false;
+    QTest::newRow("29 results are too few")
+        << d6Log({5, 5, 5, 5, 5, 4}) << QStringLiteral("too few results to judge") << false;
     QTest::newRow("30 results are enough")
         << d6Log({5, 5, 5, 5, 5, 5}) << QStringLiteral("nothing unusual in these 30 results") << false;
     QTest::newRow("a result the die cannot give")
@@ -185,8 +183,11 @@ void TestGoodnessOfFit::rareChancesAreRoundedToTwoDigits()
 void TestGoodnessOfFit::groupsBySettingInAFixedOrder()
 {
     const QList<LoggedResult> log = {
-        diceRoll(3, 6, {3, 18, 10}, 3, 2), diceRoll(1, 6, {1, 2}), diceRoll(3, 6, {4, 19}, 3, 2),
-        diceRoll(3, 6, {3}),               diceRoll(1, 6, {6}),
+        diceRoll(3, 6, {3, 18, 10}, 3, 2),
+        diceRoll(1, 6, {1, 2}),
+        diceRoll(3, 6, {4, 19}, 3, 2),
+        diceRoll(3, 6, {3}),
+        diceRoll(1, 6, {6}),
     };
     const QList<ResultGroup> groups = groupResults(log);
     QStringList titles;
@@ -210,11 +211,10 @@ void TestGoodnessOfFit::moraleSuccessesAgainstTheTargets()
         const bool second = k % 2 == 1;
         const int roll = 2 + k % 19;
         const int target = second ? 10 : 11;
-        log << LoggedResult{QStringLiteral("morale"),
-                            QJsonObject{{QStringLiteral("rating"), second ? 18 : 11},
-                                        {QStringLiteral("adjustments"), second ? -7.5 : 0},
-                                        {QStringLiteral("roll"), roll},
-                                        {QStringLiteral("success"), roll <= target}}};
+        log << LoggedResult{QStringLiteral("morale"), QJsonObject{{QStringLiteral("rating"), second ? 18 : 11},
+                                                                  {QStringLiteral("adjustments"), second ? -7.5 : 0},
+                                                                  {QStringLiteral("roll"), roll},
+                                                                  {QStringLiteral("success"), roll <= target}}};
     }
     const QList<ResultGroup> groups = groupResults(log);
     QCOMPARE(groups.size(), 2);
@@ -230,11 +230,10 @@ void TestGoodnessOfFit::moraleSuccessesAgainstTheTargets()
 void TestGoodnessOfFit::weaponTablesAndCriticalSizes()
 {
     const QList<LoggedResult> log = {
-        {QStringLiteral("weapon"),
-         QJsonObject{{QStringLiteral("intelligence"), 15},
-                     {QStringLiteral("alignment"), QStringLiteral("Neutral (absolute)")},
-                     {QStringLiteral("alignmentRoll"), 75},
-                     {QStringLiteral("powers"), 1}}},
+        {QStringLiteral("weapon"), QJsonObject{{QStringLiteral("intelligence"), 15},
+                                               {QStringLiteral("alignment"), QStringLiteral("Neutral (absolute)")},
+                                               {QStringLiteral("alignmentRoll"), 75},
+                                               {QStringLiteral("powers"), 1}}},
         {QStringLiteral("critical"),
          QJsonObject{{QStringLiteral("size"), 2}, {QStringLiteral("location"), 10}, {QStringLiteral("severity"), 12}}},
         {QStringLiteral("critical"),
