@@ -13,11 +13,20 @@ namespace {
 using Distributions::Distribution;
 
 // Counts of whole-number values, then laid over a distribution's outcomes.
+// The values of most rolls are small: those are counted in place, any other in a hash.
 class Tally
 {
 public:
-    void add(int value) { ++m_counts[value]; }
-    bool isEmpty() const { return m_counts.isEmpty(); }
+    void add(int value)
+    {
+        const auto slot = static_cast<std::size_t>(static_cast<long long>(value) - kLowest);
+        if (slot < m_small.size())
+            ++m_small[slot];
+        else
+            ++m_large[value];
+        ++m_all;
+    }
+    bool isEmpty() const { return m_all == 0; }
 
     ResultGroup group(QString key, QString title, QString axis, Distribution distribution) const
     {
@@ -25,18 +34,25 @@ public:
         g.observed.fill(0, g.distribution.size());
         long long inside = 0;
         for (qsizetype k = 0; k < g.distribution.size(); ++k) {
-            g.observed[k] = m_counts.value(g.distribution[k].value, 0);
+            g.observed[k] = count(g.distribution[k].value);
             inside += g.observed[k];
         }
-        long long all = 0;
-        for (const long long count : m_counts)
-            all += count;
-        g.outside = all - inside;
+        g.outside = m_all - inside;
         return g;
     }
 
 private:
-    QHash<int, long long> m_counts;
+    static constexpr int kLowest = -64;
+
+    long long count(int value) const
+    {
+        const auto slot = static_cast<std::size_t>(static_cast<long long>(value) - kLowest);
+        return slot < m_small.size() ? m_small[slot] : m_large.value(value, 0);
+    }
+
+    std::array<long long, 1024> m_small{};
+    QHash<int, long long> m_large;
+    long long m_all = 0;
 };
 
 std::optional<int> wholeNumber(const QJsonObject& data, const QString& key)

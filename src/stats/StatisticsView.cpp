@@ -228,7 +228,8 @@ void StatisticsView::saveChart()
         return;
     const QString error = writeChart(path);
     if (!error.isEmpty())
-        Messages::inform(this, QStringLiteral("The chart could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
+        Messages::inform(
+            this, QStringLiteral("The chart could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
 }
 
 QString StatisticsView::writeChart(const QString& path) const

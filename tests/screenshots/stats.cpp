@@ -37,8 +37,8 @@ void shootStatistics(const QDir& dir)
     // An evening of 2d6 +1 each: twenty rolls of twelve.
     for (int roll = 0; roll < 20; ++roll) {
         QJsonArray results;
-        for (const QString& text : rollDice({QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"),
-                                             QStringLiteral("0"), {}}))
+        for (const QString& text :
+             rollDice({QStringLiteral("2"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("0"), {}}))
             results.append(text.toInt());
         log << LoggedResult{QStringLiteral("dice"), QJsonObject{{QStringLiteral("dice"), 2},
                                                                 {QStringLiteral("sides"), 6},
