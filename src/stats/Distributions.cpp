@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <span>
 
 namespace Distributions {
@@ -50,19 +51,23 @@ Distribution roundedRoll(int n, int b)
 
 Distribution flooredRoll(int n, int b)
 {
+    if (n == 0)
+        return {outcome(b, 1.0)};
+    // Floor(u x n + b) for n < 0 falls in b + n ... b - 1.
+    const int lowest = n > 0 ? b : b + n;
+    const int count = std::abs(n);
     Distribution result;
-    if (n < 1)
-        return result;
-    result.reserve(n);
-    for (int k = 0; k < n; ++k)
-        result.append(outcome(b + k, 1.0 / n));
+    result.reserve(count);
+    for (int k = 0; k < count; ++k)
+        result.append(outcome(lowest + k, 1.0 / count));
     return result;
 }
 
 Distribution diceResult(int dice, int sides, int bonusTotal, int penaltyTotal)
 {
+    // The roller refuses any count of totals outside the 16-bit range.
     const long long totals = static_cast<long long>(dice) * sides - dice + 1;
-    if (totals < 1 || totals > 1'000'000)
+    if (totals < -32768 || totals > 32767)
         return {};
     return flooredRoll(static_cast<int>(totals), dice + bonusTotal - penaltyTotal);
 }

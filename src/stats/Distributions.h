@@ -22,12 +22,14 @@ using Distribution = QList<Outcome>;
 /// n = 0 gives b alone.
 Distribution roundedRoll(int n, int b);
 
-/// FlooredRoll(n, b): b ... b + n - 1, each 1/n. n must be at least 1.
+/// FlooredRoll(n, b): b ... b + n - 1, each 1/n; for n < 0, b + n ... b - 1,
+/// each 1/|n|; for n = 0, b alone.
 Distribution flooredRoll(int n, int b);
 
 /// One result of the dice roller: FlooredRoll(N x S - N + 1, N) moved by the
-/// bonus total minus the penalty total, N + P - M ... N x S + P - M, each
-/// equally likely. Empty when the setting cannot be rolled (N x S < N).
+/// bonus total minus the penalty total, each value equally likely: N + P - M
+/// ... N x S + P - M for the usual settings; zero or negative sides or dice
+/// give what FlooredRoll gives for their count. Empty beyond the roll's own range.
 Distribution diceResult(int dice, int sides, int bonusTotal, int penaltyTotal);
 
 /// The critical hit's location roll, 1 ... 10, the ends half as likely.

@@ -119,6 +119,8 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
     Tally morale;
     long long moraleSuccesses = 0;
     long long moraleChecks = 0;
+    long long impossibleSuccesses = 0;
+    long long impossibleFailures = 0;
     double moraleExpected = 0;
     Tally intelligence;
     Tally alignment;
@@ -158,10 +160,15 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
             if (rating.isDouble() && adjustments.isDouble() && success.isBool()) {
                 const double target = std::floor(rating.toDouble()) + std::floor(adjustments.toDouble());
                 if (std::isfinite(target)) {
-                    ++moraleChecks;
-                    moraleSuccesses += success.toBool() ? 1 : 0;
-                    moraleExpected +=
+                    const double chance =
                         Distributions::moraleSuccessChance(static_cast<int>(std::clamp(target, -1e6, 1e6)));
+                    const bool succeeded = success.toBool();
+                    ++moraleChecks;
+                    moraleSuccesses += succeeded ? 1 : 0;
+                    moraleExpected += chance;
+                    // A success the target rules out, or a failure it rules out.
+                    const bool impossible = (succeeded && chance == 0) || (!succeeded && chance == 1);
+                    (succeeded ? impossibleSuccesses : impossibleFailures) += impossible ? 1 : 0;
                 }
             }
         } else if (result.tool == QLatin1String("weapon")) {
@@ -205,7 +212,9 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
         const double n = static_cast<double>(moraleChecks);
         g.distribution = {{1, QStringLiteral("Success"), moraleExpected / n},
                           {0, QStringLiteral("Failure"), (n - moraleExpected) / n}};
-        g.observed = {moraleSuccesses, moraleChecks - moraleSuccesses};
+        // The outcomes the targets rule out are not counted on either bar.
+        g.observed = {moraleSuccesses - impossibleSuccesses, moraleChecks - moraleSuccesses - impossibleFailures};
+        g.outside = impossibleSuccesses + impossibleFailures;
         groups.append(tested(g));
     }
     if (!intelligence.isEmpty())
@@ -243,7 +252,9 @@ QStringList figureLines(const ResultGroup& group)
     }
     lines << QStringLiteral("Verdict: %1").arg(verdict(fit));
     if (!fit.judged && fit.outside == 0)
-        lines << QStringLiteral("(a verdict needs at least %1 results)").arg(kMinimumResults);
+        lines << (fit.results < kMinimumResults
+                      ? QStringLiteral("(a verdict needs at least %1 results)").arg(kMinimumResults)
+                      : QStringLiteral("(the rules leave too little room for these results to fall otherwise)"));
     return lines;
 }
 

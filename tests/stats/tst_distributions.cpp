@@ -111,6 +111,12 @@ void TestDistributions::matchesTheRuleEnumerated_data()
         << Distributions::diceResult(3, 6, 3, 2) << Roll([] { return diceResults("3", "6", "1", "0.5"); }) << 12;
     QTest::newRow("dice 2.5d3 rounds to 2d3, penalty 1.5 x 2.5 = 3.75 rounds to 4")
         << Distributions::diceResult(2, 3, 0, 4) << Roll([] { return diceResults("2.5", "3", "0", "1.5"); }) << 12;
+    QTest::newRow("dice 3d0: floor of 3 - 2u, 1 or 2") << Distributions::diceResult(3, 0, 0, 0) << Roll([] {
+        return diceResults("3", "0", "0", "0");
+    }) << 12;
+    QTest::newRow("dice -2d6: -11 ... -3") << Distributions::diceResult(-2, 6, 0, 0) << Roll([] {
+        return diceResults("-2", "6", "0", "0");
+    }) << 12;
     QTest::newRow("dice 1d1 always 1 + bonus")
         << Distributions::diceResult(1, 1, 2, 0) << Roll([] { return diceResults("1", "1", "2", "0"); }) << 12;
     QTest::newRow("critical location 1-10") << Distributions::hitLocation() << one(rollHitLocation) << 1;
@@ -170,8 +176,9 @@ void TestDistributions::roundedRollEndsAreHalfAsLikely()
 
 void TestDistributions::diceSettingsThatCannotBeRolledAreEmpty()
 {
-    QVERIFY(Distributions::diceResult(3, 0, 0, 0).isEmpty());
-    QVERIFY(Distributions::diceResult(0, 6, 0, 0).size() == 1); // zero dice: a total of 0 and no other
+    QVERIFY(Distributions::diceResult(300, 200, 0, 0).isEmpty()); // 59,701 totals: the roller refuses it
+    QCOMPARE(Distributions::diceResult(1, 32767, 0, 0).size(), 32767);
+    QCOMPARE(Distributions::diceResult(1, 0, 0, 0).size(), 1); // one die of no sides: always 1
     QVERIFY(Distributions::severity(4).isEmpty());
 }
 

@@ -225,6 +225,21 @@ void TestGoodnessOfFit::moraleSuccessesAgainstTheTargets()
     QCOMPARE(successes.distribution[0].label, QStringLiteral("Success"));
     QVERIFY(qFuzzyCompare(successes.expected(0), 19 * 10.0 / 19 + 19 * 9.0 / 19));
     QCOMPARE(successes.observed[0] + successes.observed[1], 38);
+    QCOMPARE(successes.outside, 0);
+
+    // A success against a target of 1 cannot happen; nor can a failure against 20.
+    log << LoggedResult{QStringLiteral("morale"), QJsonObject{{QStringLiteral("rating"), 1},
+                                                              {QStringLiteral("adjustments"), 0},
+                                                              {QStringLiteral("roll"), 2},
+                                                              {QStringLiteral("success"), true}}}
+        << LoggedResult{QStringLiteral("morale"), QJsonObject{{QStringLiteral("rating"), 20},
+                                                              {QStringLiteral("adjustments"), 0},
+                                                              {QStringLiteral("roll"), 20},
+                                                              {QStringLiteral("success"), false}}};
+    const ResultGroup faulty = groupResults(log)[1];
+    QCOMPARE(faulty.outside, 2);
+    QCOMPARE(faulty.observed[0] + faulty.observed[1], 38);
+    QCOMPARE(GoodnessOfFit::verdict(faulty.fit), QStringLiteral("unusual: the rules cannot give 2 of these results"));
 }
 
 void TestGoodnessOfFit::weaponTablesAndCriticalSizes()
