@@ -45,12 +45,15 @@ const QSize kChartSize(800, 500);
 QJsonObject diceEntry()
 {
     QJsonArray results;
-    for (const QString& text : rollDice({QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("1"),
-                                         QStringLiteral("0"), {}}))
+    for (const QString& text :
+         rollDice({QStringLiteral("3"), QStringLiteral("6"), QStringLiteral("1"), QStringLiteral("0"), {}}))
         results.append(text.toInt());
-    return {{QStringLiteral("dice"), 3},          {QStringLiteral("sides"), 6},
-            {QStringLiteral("bonus"), QStringLiteral("1")}, {QStringLiteral("penalty"), QStringLiteral("0")},
-            {QStringLiteral("bonusTotal"), 3},    {QStringLiteral("penaltyTotal"), 0},
+    return {{QStringLiteral("dice"), 3},
+            {QStringLiteral("sides"), 6},
+            {QStringLiteral("bonus"), QStringLiteral("1")},
+            {QStringLiteral("penalty"), QStringLiteral("0")},
+            {QStringLiteral("bonusTotal"), 3},
+            {QStringLiteral("penaltyTotal"), 0},
             {QStringLiteral("results"), results}};
 }
 
@@ -67,11 +70,17 @@ std::vector<std::pair<QString, QByteArray>> makeLog(int count, long long results
         QString tool;
         QJsonObject data;
         switch (k % 10) {
-        case 0: case 1: case 2: case 3: case 4:
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+        case 4:
             tool = QStringLiteral("dice");
             data = diceEntry();
             break;
-        case 5: case 6: case 7: {
+        case 5:
+        case 6:
+        case 7: {
             tool = QStringLiteral("critical");
             const int size = k % 4;
             data = {{QStringLiteral("size"), size},
@@ -82,13 +91,16 @@ std::vector<std::pair<QString, QByteArray>> makeLog(int count, long long results
         case 8: {
             tool = QStringLiteral("morale");
             const int roll = rollMorale();
-            data = {{QStringLiteral("rating"), 15}, {QStringLiteral("adjustments"), -2},
-                    {QStringLiteral("roll"), roll}, {QStringLiteral("success"), roll <= 13}};
+            data = {{QStringLiteral("rating"), 15},
+                    {QStringLiteral("adjustments"), -2},
+                    {QStringLiteral("roll"), roll},
+                    {QStringLiteral("success"), roll <= 13}};
             break;
         }
         default:
             tool = QStringLiteral("weapon");
-            data = {{QStringLiteral("intelligence"), 12 + k % 6}, {QStringLiteral("alignmentRoll"), 1 + k % 100},
+            data = {{QStringLiteral("intelligence"), 12 + k % 6},
+                    {QStringLiteral("alignmentRoll"), 1 + k % 100},
                     {QStringLiteral("powers"), 0}};
             break;
         }

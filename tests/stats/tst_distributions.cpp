@@ -111,12 +111,10 @@ void TestDistributions::matchesTheRuleEnumerated_data()
         << Distributions::diceResult(3, 6, 3, 2) << Roll([] { return diceResults("3", "6", "1", "0.5"); }) << 12;
     QTest::newRow("dice 2.5d3 rounds to 2d3, penalty 1.5 x 2.5 = 3.75 rounds to 4")
         << Distributions::diceResult(2, 3, 0, 4) << Roll([] { return diceResults("2.5", "3", "0", "1.5"); }) << 12;
-    QTest::newRow("dice 3d0: floor of 3 - 2u, 1 or 2") << Distributions::diceResult(3, 0, 0, 0) << Roll([] {
-        return diceResults("3", "0", "0", "0");
-    }) << 12;
-    QTest::newRow("dice -2d6: -11 ... -3") << Distributions::diceResult(-2, 6, 0, 0) << Roll([] {
-        return diceResults("-2", "6", "0", "0");
-    }) << 12;
+    QTest::newRow("dice 3d0: floor of 3 - 2u, 1 or 2")
+        << Distributions::diceResult(3, 0, 0, 0) << Roll([] { return diceResults("3", "0", "0", "0"); }) << 12;
+    QTest::newRow("dice -2d6: -11 ... -3")
+        << Distributions::diceResult(-2, 6, 0, 0) << Roll([] { return diceResults("-2", "6", "0", "0"); }) << 12;
     QTest::newRow("dice 1d1 always 1 + bonus")
         << Distributions::diceResult(1, 1, 2, 0) << Roll([] { return diceResults("1", "1", "2", "0"); }) << 12;
     QTest::newRow("critical location 1-10") << Distributions::hitLocation() << one(rollHitLocation) << 1;
