@@ -66,43 +66,31 @@ std::vector<std::pair<QString, QByteArray>> makeLog(int count, long long results
     log.reserve(static_cast<std::size_t>(count));
     long long held = 0;
     for (int k = 0; results > 0 ? held < results : k < count; ++k) {
-        held += k % 10 < 5 ? 12 : 1;
+        held += k % 10 < 5 ? 12 : 1; // a dice roll holds twelve results
         QString tool;
         QJsonObject data;
-        switch (k % 10) {
-        case 0:
-        case 1:
-        case 2:
-        case 3:
-        case 4:
+        const int kind = k % 10;
+        if (kind < 5) {
             tool = QStringLiteral("dice");
             data = diceEntry();
-            break;
-        case 5:
-        case 6:
-        case 7: {
+        } else if (kind < 8) {
             tool = QStringLiteral("critical");
             const int size = k % 4;
             data = {{QStringLiteral("size"), size},
                     {QStringLiteral("location"), rollHitLocation()},
                     {QStringLiteral("severity"), RollSeverity(static_cast<WeaponSize>(size))}};
-            break;
-        }
-        case 8: {
+        } else if (kind == 8) {
             tool = QStringLiteral("morale");
             const int roll = rollMorale();
             data = {{QStringLiteral("rating"), 15},
                     {QStringLiteral("adjustments"), -2},
                     {QStringLiteral("roll"), roll},
                     {QStringLiteral("success"), roll <= 13}};
-            break;
-        }
-        default:
+        } else {
             tool = QStringLiteral("weapon");
             data = {{QStringLiteral("intelligence"), 12 + k % 6},
                     {QStringLiteral("alignmentRoll"), 1 + k % 100},
                     {QStringLiteral("powers"), 0}};
-            break;
         }
         log.emplace_back(tool, QJsonDocument(data).toJson(QJsonDocument::Compact));
     }
