@@ -174,10 +174,10 @@ void TestGoodnessOfFit::rareChancesAreRoundedToTwoDigits()
     fit.pValue = 0.0099;
     QCOMPARE(verdict(fit), QStringLiteral("unusual: this happens by chance about once in 100 sessions"));
     fit.pValue = 1e-7;
-    QCOMPARE(verdict(fit), QStringLiteral("unusual: this happens by chance about once in 10,000,000 sessions"));
+    QCOMPARE(verdict(fit), QStringLiteral("unusual: this happens by chance about once in 10000000 sessions"));
     fit.pValue = 0;
     QCOMPARE(verdict(fit),
-             QStringLiteral("unusual: this happens by chance less than once in 1,000,000,000,000,000 sessions"));
+             QStringLiteral("unusual: this happens by chance less than once in 1000000000000000 sessions"));
 }
 
 void TestGoodnessOfFit::groupsBySettingInAFixedOrder()
