@@ -8,6 +8,7 @@ void shootDice(const QDir& dir);
 void shootCritical(const QDir& dir);
 void shootMorale(const QDir& dir);
 void shootWeapon(const QDir& dir);
+void shootStatistics(const QDir& dir);
 
 /// Saves the window's picture as `dir/name`.
 inline void savePicture(QWidget* window, const QDir& dir, const QString& name)

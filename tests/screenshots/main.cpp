@@ -16,5 +16,6 @@ int main(int argc, char* argv[])
     shootCritical(dir);
     shootMorale(dir);
     shootWeapon(dir);
+    shootStatistics(dir);
     return 0;
 }

@@ -1,0 +1,136 @@
+#include "stats/Distributions.h"
+
+#include "weapon/WeaponTables.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <span>
+
+namespace Distributions {
+namespace {
+template <class Row, std::size_t N> std::array<double, N> thresholdsOf(const std::array<Row, N>& rows)
+{
+    std::array<double, N> thresholds{};
+    std::transform(rows.begin(), rows.end(), thresholds.begin(), [](const Row& row) { return row.above; });
+    return thresholds;
+}
+
+Outcome outcome(int value, double probability)
+{
+    return {value, QString::number(value), probability};
+}
+
+// The outcomes of a d100 (1 ... 100) read through a range table of
+// `thresholds`: row k covers the rolls above its threshold up to the next one.
+QList<double> rowChances(std::span<const double> thresholds)
+{
+    QList<int> rolls(static_cast<qsizetype>(thresholds.size()), 0);
+    for (int roll = 1; roll <= 100; ++roll) {
+        const int row = WeaponTables::lastIndexAbove(thresholds, roll);
+        if (row >= 0)
+            ++rolls[row];
+    }
+    QList<double> chances;
+    for (const int count : rolls)
+        chances.append(count / 100.0);
+    return chances;
+}
+} // namespace
+
+Distribution roundedRoll(int n, int b)
+{
+    if (n <= 0)
+        return {outcome(b, 1.0)};
+    Distribution result;
+    result.reserve(n + 1);
+    for (int k = 0; k <= n; ++k)
+        result.append(outcome(b + k, (k == 0 || k == n ? 0.5 : 1.0) / n));
+    return result;
+}
+
+Distribution flooredRoll(int n, int b)
+{
+    if (n == 0)
+        return {outcome(b, 1.0)};
+    // Floor(u x n + b) for n < 0 falls in b + n ... b - 1.
+    const int lowest = n > 0 ? b : b + n;
+    const int count = std::abs(n);
+    Distribution result;
+    result.reserve(count);
+    for (int k = 0; k < count; ++k)
+        result.append(outcome(lowest + k, 1.0 / count));
+    return result;
+}
+
+Distribution diceResult(int dice, int sides, int bonusTotal, int penaltyTotal)
+{
+    // The roller refuses any count of totals outside the 16-bit range.
+    const long long totals = static_cast<long long>(dice) * sides - dice + 1;
+    if (totals < -32768 || totals > 32767)
+        return {};
+    return flooredRoll(static_cast<int>(totals), dice + bonusTotal - penaltyTotal);
+}
+
+Distribution hitLocation()
+{
+    return roundedRoll(9, 1);
+}
+
+Distribution severity(int weaponSize)
+{
+    switch (weaponSize) {
+    case 0:
+        return roundedRoll(5, 1);
+    case 1:
+        return roundedRoll(6, 2);
+    case 2:
+        return roundedRoll(10, 2);
+    case 3:
+        return roundedRoll(14, 2);
+    default:
+        return {};
+    }
+}
+
+Distribution moraleRoll()
+{
+    return flooredRoll(19, 2);
+}
+
+double moraleSuccessChance(int target)
+{
+    return std::clamp(target - 1, 0, 19) / 19.0;
+}
+
+Distribution weaponIntelligence()
+{
+    const auto thresholds = thresholdsOf(WeaponTables::kIntelligence);
+    const QList<double> chances = rowChances(thresholds);
+    Distribution result;
+    for (std::size_t k = 0; k < thresholds.size(); ++k)
+        result.append(outcome(WeaponTables::kIntelligence[k].score, chances[static_cast<qsizetype>(k)]));
+    return result;
+}
+
+int alignmentRow(double roll)
+{
+    const auto thresholds = thresholdsOf(WeaponTables::kAlignment);
+    return WeaponTables::lastIndexAbove(thresholds, roll);
+}
+
+Distribution weaponAlignment()
+{
+    const auto thresholds = thresholdsOf(WeaponTables::kAlignment);
+    const QList<double> chances = rowChances(thresholds);
+    const QString prefix = QStringLiteral("Alignment ");
+    Distribution result;
+    for (std::size_t k = 0; k < thresholds.size(); ++k) {
+        QString name = QString::fromUtf8(WeaponTables::kAlignment[k].text);
+        if (name.startsWith(prefix))
+            name = name.mid(prefix.size());
+        result.append({static_cast<int>(k), name, chances[static_cast<qsizetype>(k)]});
+    }
+    return result;
+}
+} // namespace Distributions

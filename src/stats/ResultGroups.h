@@ -1,0 +1,48 @@
+#pragma once
+
+#include "stats/Distributions.h"
+#include "stats/GoodnessOfFit.h"
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+// Logged results grouped by the roll that gave them, each group counted
+// against the distribution its rule gives.
+
+/// One logged action as the log holds it: the tool ("dice", "critical",
+/// "morale", "weapon") and its payload.
+struct LoggedResult
+{
+    QString tool;
+    QJsonObject data;
+};
+
+/// One kind of roll at one setting: what was rolled against what the rule gives.
+struct ResultGroup
+{
+    QString key;   // stable across refreshes, such as "dice 3 6 3 0" or "critical severity 2"
+    QString title; // what the selector shows, such as "Dice: 3d6 +3"
+    QString axis;  // what the values are, the chart's horizontal axis
+    Distributions::Distribution distribution;
+    QList<long long> observed; // per outcome of the distribution
+    long long outside = 0;     // results the rule cannot give
+    GoodnessOfFit::Fit fit;
+
+    /// Expected count of outcome `k` for the results counted.
+    double expected(qsizetype k) const;
+};
+
+/// The groups of `results` in a fixed order: dice settings (by dice, sides,
+/// bonus and penalty), critical location, severity per weapon size, morale
+/// roll, morale successes, weapon intelligence, alignment. Groups without a
+/// result are left out; payloads lacking a key a group needs are skipped.
+QList<ResultGroup> groupResults(const QList<LoggedResult>& results);
+
+/// The figures of a group in plain words: the number of results, χ², its
+/// degrees of freedom and pooled bins, p, the verdict; one line each.
+QStringList figureLines(const ResultGroup& group);
+
+/// The group as text for the clipboard: its title, the figure lines, then a
+/// tab-separated table of value, rolled and expected.
+QString groupText(const ResultGroup& group);
