@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Wyrmhold: `make run` builds and starts the program, `make test` runs every test headless.
 PRESET ?= dev
 BUILD_DIR := build/$(PRESET)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target over the inputs it has kept (the seed corpus and any
 // saved crash), without libFuzzer: each file once, in a plain build, so the
 // properties hold in every test run and under the sanitizers too.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ParseReal and ParseInteger on any text: they either give a number or throw
 // TypeMismatch / Overflow, never anything else, and agree with each other and
 // with the formatting functions.

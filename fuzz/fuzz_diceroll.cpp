@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dice roll's rule part over its four entry texts (dice, sides, bonus,
 // penalty; the input split at newlines) and the number of results shown:
 // it either throws a ConversionError or gives the results shown, each a whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RTF writer on any text: the document it writes must read back, through
 // a strict reader of our own, as the same text (less the control characters
 // other than tab and line end, which the writer leaves out). The first byte

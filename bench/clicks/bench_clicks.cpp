@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Click to paint: from a click on a window's button to the end of the paint
 // that shows its effect, for every window and action of the program, on the
 // offscreen platform and on X (when a display is set, e.g. under xvfb-run),

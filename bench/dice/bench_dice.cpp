@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dice roller's Roll without its window: reseed, parse the four entries,
 // twelve draws, format the twelve results, blank the ones not shown.
 #include "dice/DiceRoll.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session log at scale: a log of 100,000 entries opened in the Session Log
 // window, searched, and one more entry appended.
 #include "log/LogModel.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time (process start to first paint) and peak memory of the main
 // menu, each as a ratio to a bare Qt Widgets window, run side by side.
 #include <QCoreApplication>

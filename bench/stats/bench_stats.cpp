@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The statistics of 100,000 logged entries, as the view meets them: every
 // payload read from its JSON text, grouped and tested against its rule, and
 // the chart drawn. Where Qt Charts is built in, the same chart drawn with it

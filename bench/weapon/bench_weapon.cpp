@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One generation of the weapon generator, rules only: the Generate steps with
 // the real random source (one reseed each), the report text, and the slot
 // reset that closing the report makes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/LogStore.h"
 
 #include <QDir>
@@ -24,8 +25,9 @@ constexpr int kSqliteNotADatabase = 26;
 // a game night that runs past midnight stays one session.
 constexpr qint64 kSessionGapSecs = 8 * 3600;
 
-// How long a write waits for another copy of the program to finish its own.
-constexpr int kBusyTimeoutMs = 250;
+// How long a write waits for another copy of the program to finish its own
+// (a write takes well under a millisecond); the roll is never held longer.
+constexpr int kBusyTimeoutMs = 100;
 
 int primaryCode(const QSqlError& error)
 {

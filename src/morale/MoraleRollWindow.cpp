@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "morale/MoraleRollWindow.h"
 
 #include "app/AniPushButton.h"

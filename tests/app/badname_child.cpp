@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds a window whose design names a control it does not have, as the
 // command line says; a debug build must stop in the builder.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh temporary prefix and checks what lands there:
 # the program, its menu entry (valid for desktop-file-validate), its icons, its
 # software-centre metadata (valid for appstreamcli), its manual page, its

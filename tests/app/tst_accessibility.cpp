@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader and a keyboard user meet in every window: the main
 // menu and each window the tools register (found through the registry, so a
 // tool's windows are covered as soon as it registers them).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every designed window's controls where the design puts them, read from the
 // design's own tables (tests/data/app/design-geometry.tsv) rather than from the
 // program's, and compared on screen, in device pixels: run as is, and again

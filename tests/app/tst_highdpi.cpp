@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window on a screen with a device pixel ratio of 2 (run with
 // QT_SCALE_FACTOR=2): the same layout in logical pixels, drawn at twice the
 // pixels, with the artwork taken from its twice-as-large pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Long use: every registered window opened, used and closed many times over.
 // Each fresh load must come back exactly as designed, and the heap must stay
 // flat once the first rounds have filled Qt's caches.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test program keeps its files (the session log, settings) in a folder of
 // its own that is removed when it ends, never in the user's data folder.
 #include <QDir>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "critical/BloodworkGuide.h"
 #include "critical/CriticalHit.h"
 #include "critical/CriticalSummary.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reading and driving the program as a screen reader and a window manager do:
 the AT-SPI tree (roles, names, states, extents, relations), xprop and xdotool.
 Controls are found by role and visible caption or by the label beside them."""

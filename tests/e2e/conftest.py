@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """One private desktop session for the whole run, and a fresh program per test.
 
 WYRMHOLD_BINARY names the built program; WYRMHOLD_E2E_OUTPUT is the folder

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A private desktop session: Xvfb, a session bus, the accessibility bus and
 its registry, and openbox, started in that order and ended by process id,
 newest first. Under Wayland the headless weston compositor stands in for Xvfb

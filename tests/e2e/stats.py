@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reading the statistics view as a screen reader does, and checking the chart
 files it saves. For the scenarios that open it from the Session Log."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The critical-hit window: the four results a screen reader reads after each
 roll, checked against the location and severity rules."""
 

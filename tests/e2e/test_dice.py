@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The dice roller, read back through the accessibility tree."""
 
 import pytest

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The exit sequence: No keeps the program, Yes ends the process."""
 
 from tools import MENU, answer, open_window

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The Bloodwork guide, reached from the critical-hit window's yellow note or
 F1: the note is a link for a screen reader, and the guide opens over the modal
 window at the entry for the effect shown, searchable while the window stays up."""

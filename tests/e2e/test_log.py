@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The session log: results of every tool found again in the Session Log
 window, searched, exported as CSV and kept across a restart."""
 

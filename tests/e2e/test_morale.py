@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The morale checker: the roll window's four values, the rating window and the
 modifier sheet, read as a screen reader reads them."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The weapon generator: the report in View & Save, the saved file and a
 path that cannot be written."""
 

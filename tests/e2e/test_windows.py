@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Every window as the window manager meets it: the exact title, the outer
 frame centred on the screen, a fixed size, and a system menu (the icon at the
 left of the title bar) and buttons only on the main menu.

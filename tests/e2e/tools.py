@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 """How a user reaches each window from the main menu."""
 
 import pyatspi

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes entries into the log given as its argument until it is killed,
 // printing a line after each entry is stored.
 #include "log/LogStore.h"
