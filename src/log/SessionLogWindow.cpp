@@ -159,7 +159,17 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_tabs->addTab(statsPage, QStringLiteral("St&atistics"));
     m_tabs->tabBar()->setObjectName(QStringLiteral("tabPages"));
     m_tabs->tabBar()->setAccessibleName(QStringLiteral("Pages"));
-    plainControl(m_tabs);
+    // The tabs are a standard control; the pages keep the window's black ground
+    // that the style would paint over.
+    plainControl(m_tabs->tabBar());
+    QPalette tabs = m_tabs->tabBar()->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Window, QPalette::Button})
+        tabs.setColor(role, QGuiApplication::palette().color(role));
+    m_tabs->tabBar()->setPalette(tabs);
+    for (QWidget* page : {entriesPage, statsPage}) {
+        page->setPalette(palette());
+        page->setAutoFillBackground(true);
+    }
 
     auto* status = new QHBoxLayout;
     status->addWidget(m_keep);
