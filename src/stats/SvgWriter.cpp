@@ -40,9 +40,8 @@ class SvgPaintEngine : public QPaintEngine
 public:
     SvgPaintEngine(QIODevice* device, const QSize& size, QString title, QString description)
         : QPaintEngine(QPaintEngine::AllFeatures & ~(QPaintEngine::PatternBrush | QPaintEngine::PerspectiveTransform |
-                                                      QPaintEngine::ConicalGradientFill | QPaintEngine::PorterDuff)),
-          m_device(device), m_size(size),
-          m_title(std::move(title)), m_description(std::move(description))
+                                                     QPaintEngine::ConicalGradientFill | QPaintEngine::PorterDuff)),
+          m_device(device), m_size(size), m_title(std::move(title)), m_description(std::move(description))
     {
     }
 
