@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session log at scale: a log of 100,000 entries opened in the Session Log
-// window, searched, and one more entry appended.
+// window, searched, its statistics read and drawn, and one more entry appended.
 #include "log/LogModel.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
 #include "log/SessionLogWindow.h"
+#include "stats/ResultGroups.h"
+#include "stats/StatsChart.h"
 
 #include "Stopwatch.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -19,6 +24,35 @@
 
 namespace {
 constexpr int kEntries = 100000;
+
+// The payload each tool records, with results spread over their ranges; a dice
+// roll holds twelve results of 3d6.
+QString payload(int k)
+{
+    switch (k % 4) {
+    case 0: {
+        QStringList results;
+        for (int r = 0; r < 12; ++r)
+            results << QString::number(3 + (k * 7 + r * 5) % 16);
+        return QStringLiteral("{\"dice\":3,\"sides\":6,\"bonus\":\"0\",\"penalty\":\"0\",\"bonusTotal\":0,"
+                              "\"penaltyTotal\":0,\"results\":[%1]}")
+            .arg(results.join(QLatin1Char(',')));
+    }
+    case 1:
+        return QStringLiteral("{\"size\":%1,\"location\":%2,\"severity\":%3}")
+            .arg(k % 4)
+            .arg(1 + k % 10)
+            .arg(2 + k % 7);
+    case 2:
+        return QStringLiteral("{\"rating\":15,\"adjustments\":-2,\"roll\":%1,\"success\":%2}")
+            .arg(2 + k % 19)
+            .arg(2 + k % 19 <= 13 ? QStringLiteral("true") : QStringLiteral("false"));
+    default:
+        return QStringLiteral("{\"intelligence\":%1,\"alignmentRoll\":%2,\"powers\":0}")
+            .arg(12 + k % 6)
+            .arg(1 + k % 100);
+    }
+}
 
 // Fills the log in one transaction, as a long campaign would have, through the
 // store's own schema and text index.
@@ -37,7 +71,7 @@ bool fill(const QString& path)
         QSqlQuery query(db);
         query.exec(QStringLiteral("BEGIN"));
         query.prepare(QStringLiteral("INSERT INTO entries (at, tool, summary, detail, note, session, data) "
-                                     "VALUES (?, ?, ?, ?, '', ?, '{}')"));
+                                     "VALUES (?, ?, ?, ?, '', ?, ?)"));
         const QStringList tools = {QStringLiteral("dice"), QStringLiteral("critical"), QStringLiteral("morale"),
                                    QStringLiteral("weapon")};
         for (int k = 0; k < kEntries; ++k) {
@@ -50,6 +84,7 @@ bool fill(const QString& path)
             query.addBindValue(summary);
             query.addBindValue(QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die\nResult 1: %1").arg(k));
             query.addBindValue(QStringLiteral("Night %1").arg(k / 500));
+            query.addBindValue(payload(k));
             if (!query.exec())
                 return false;
         }
@@ -117,6 +152,20 @@ int main(int argc, char* argv[])
         });
     }
     QSqlDatabase::removeDatabase(QStringLiteral("like"));
+    // The Statistics tab over every entry of the log, and over one session's
+    // 500: each payload read from the file, counted, tested, the chart drawn.
+    for (const auto& [name, filter] :
+         {std::pair{"statistics of all 100,000 entries", LogFilter{}},
+          std::pair{"statistics of one session's 500 entries", LogFilter{.session = QStringLiteral("Night 7")}}}) {
+        timed(name, 10, 0, [&store, &filter] {
+            ResultTally tally;
+            store.payloads(filter, [&tally](const QString& tool, const QString& data) {
+                tally.add(tool, QJsonDocument::fromJson(data.toUtf8()).object());
+            });
+            const QList<ResultGroup> groups = tally.groups();
+            statsChartImage(groups.first(), QSize(560, 300), 1.0, QApplication::font());
+        });
+    }
     int k = 0;
     const auto appends = Stopwatch::sampleMicroseconds(
         [&store, &k] {

@@ -641,6 +641,26 @@ QList<LogEntry> LogStore::entriesById(const QList<qint64>& ids, LogResult* resul
     return found;
 }
 
+LogResult LogStore::payloads(const LogFilter& filter,
+                             const std::function<void(const QString& tool, const QString& data)>& visit)
+{
+    if (const LogResult opened = ensureOpen(); !opened.ok())
+        return opened;
+    const Condition where = condition(filter, m_textIndex, 0);
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT tool, data FROM entries") + where.sql);
+    for (const QVariant& value : where.values)
+        query.addBindValue(value);
+    if (!query.exec())
+        return failed(QString(), query.lastError());
+    while (query.next())
+        visit(query.value(0).toString(), query.value(1).toString());
+    if (query.lastError().isValid())
+        return failed(QString(), query.lastError());
+    return {};
+}
+
 qint64 LogStore::count(const LogFilter& filter, LogResult* result)
 {
     qint64 total = 0;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 class QSqlDatabase;
 class QSqlError;
 
@@ -71,6 +73,10 @@ public:
     QList<LogEntry> entries(const LogFilter& filter, qint64 beforeId = 0, int limit = 200, LogResult* result = nullptr);
     /// The entries with the given ids, newest first.
     QList<LogEntry> entriesById(const QList<qint64>& ids, LogResult* result = nullptr);
+    /// Calls `visit` with the tool and the data text of every entry matching
+    /// `filter`, in no set order; what statistics of the entries shown read.
+    LogResult payloads(const LogFilter& filter,
+                       const std::function<void(const QString& tool, const QString& data)>& visit);
     /// How many entries match `filter`.
     qint64 count(const LogFilter& filter, LogResult* result = nullptr);
 

@@ -8,6 +8,8 @@
 #include "log/LogStore.h"
 #include "log/LogText.h"
 #include "log/SessionLog.h"
+#include "stats/ResultGroups.h"
+#include "stats/StatisticsView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -20,6 +22,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -27,7 +31,10 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -57,7 +64,8 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
       m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
       m_session(new QComboBox(this)), m_table(new QTableView(this)), m_detail(new QPlainTextEdit(this)),
       m_note(new QLineEdit(this)), m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)),
-      m_count(new QLabel(this))
+      m_count(new QLabel(this)), m_tabs(new QTabWidget(this)), m_stats(new StatisticsView(this)),
+      m_statsTimer(new QTimer(this))
 {
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setAccessibleName(QStringLiteral("Search"));
@@ -107,6 +115,7 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     auto* newSession = redButton(QStringLiteral("cmdNewSession"), QStringLiteral("Ne&w Session…"), this);
     auto* exportLog = redButton(QStringLiteral("cmdExport"), QStringLiteral("&Export…"), this);
     auto* remove = redButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
+    m_delete = remove;
     auto* clear = redButton(QStringLiteral("cmdClear"), QStringLiteral("Clear Lo&g…"), this);
     auto* close = redButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
 
@@ -128,18 +137,40 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     noteRow->addWidget(m_note, 1);
     detailLayout->addLayout(noteRow);
 
-    auto* listPane = new QWidget(this);
-    auto* listLayout = new QVBoxLayout(listPane);
-    listLayout->setContentsMargins(0, 0, 0, 0);
-    listLayout->addWidget(captionFor(QStringLiteral("E&ntries:"), m_table, listPane));
-    listLayout->addWidget(m_table, 1);
-
     auto* splitter = new QSplitter(Qt::Vertical, this);
     splitter->setChildrenCollapsible(false);
-    splitter->addWidget(listPane);
+    splitter->addWidget(m_table);
     splitter->addWidget(detailPane);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+
+    // The list and the statistics of the same entries, side by side as tabs
+    // under the filters that choose them.
+    auto* statsPage = new QWidget(this);
+    auto* statsLayout = new QVBoxLayout(statsPage);
+    statsLayout->setContentsMargins(6, 6, 6, 6);
+    statsLayout->addWidget(m_stats);
+    auto* entriesPage = new QWidget(this);
+    auto* entriesLayout = new QVBoxLayout(entriesPage);
+    entriesLayout->setContentsMargins(6, 6, 6, 6);
+    entriesLayout->addWidget(splitter);
+    m_tabs->setObjectName(QStringLiteral("tabLog"));
+    m_tabs->setAccessibleName(QStringLiteral("Pages"));
+    m_tabs->addTab(entriesPage, QStringLiteral("E&ntries"));
+    m_tabs->addTab(statsPage, QStringLiteral("St&atistics"));
+    m_tabs->tabBar()->setObjectName(QStringLiteral("tabPages"));
+    m_tabs->tabBar()->setAccessibleName(QStringLiteral("Pages"));
+    // The tabs are a standard control; the pages keep the window's black ground
+    // that the style would paint over.
+    plainControl(m_tabs->tabBar());
+    QPalette tabs = m_tabs->tabBar()->palette();
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Window, QPalette::Button})
+        tabs.setColor(role, QGuiApplication::palette().color(role));
+    m_tabs->tabBar()->setPalette(tabs);
+    for (QWidget* page : {entriesPage, statsPage}) {
+        page->setPalette(palette());
+        page->setAutoFillBackground(true);
+    }
 
     auto* status = new QHBoxLayout;
     status->addWidget(m_keep);
@@ -154,17 +185,25 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(filters);
-    layout->addWidget(splitter, 1);
+    layout->addWidget(m_tabs, 1);
     layout->addLayout(status);
     layout->addLayout(buttons);
-    resize(760, 560);
+    resize(820, 600);
 
     setTabOrder(m_search, m_tool);
     setTabOrder(m_tool, m_session);
-    setTabOrder(m_session, m_table);
+    setTabOrder(m_session, m_tabs->tabBar());
+    setTabOrder(m_tabs->tabBar(), m_table);
     setTabOrder(m_table, m_detail);
     setTabOrder(m_detail, m_note);
-    setTabOrder(m_note, m_keep);
+    // The Statistics page's own controls, in their order, where the hidden list's were.
+    QWidget* previous = m_note;
+    for (const char* name : {"cboStatRoll", "cmdSaveChart", "tblStatValues"}) {
+        QWidget* next = m_stats->findChild<QWidget*>(QString::fromLatin1(name));
+        setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, m_keep);
     setTabOrder(m_keep, newSession);
     setTabOrder(newSession, exportLog);
     setTabOrder(exportLog, remove);
@@ -174,6 +213,14 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     // Copy and Delete act on the selected entries while the list has the focus;
     // the list's own Copy would take the current cell only.
     m_table->installEventFilter(this);
+    // A tab's access key also takes the keys to its page, as a caption's does.
+    m_tabs->tabBar()->installEventFilter(this);
+
+    // Statistics are read again only while the tab shows, once for a burst of changes.
+    m_statsTimer->setSingleShot(true);
+    m_statsTimer->setInterval(0);
+    connect(m_statsTimer, &QTimer::timeout, this, &SessionLogWindow::updateStatistics);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &SessionLogWindow::pageChanged);
 
     connect(m_search, &QLineEdit::textChanged, this, &SessionLogWindow::applyFilter);
     connect(m_tool, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
@@ -194,6 +241,15 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
 
 bool SessionLogWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_tabs->tabBar() && event->type() == QEvent::Shortcut) {
+        QTimer::singleShot(0, this, [this] {
+            if (m_tabs->currentWidget() == m_stats->parentWidget())
+                m_stats->setFocus();
+            else
+                m_table->setFocus();
+        });
+        return false;
+    }
     if (watched == m_table && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool copy = key->matches(QKeySequence::Copy);
@@ -237,6 +293,7 @@ void SessionLogWindow::applyFilter()
                         .text = m_search->text()});
     showCurrent();
     updateCount();
+    statisticsOutOfDate();
 }
 
 void SessionLogWindow::refresh()
@@ -250,6 +307,36 @@ void SessionLogWindow::refresh()
         m_table->setCurrentIndex(m_model->index(row, LogModel::Time));
     showCurrent();
     updateCount();
+    statisticsOutOfDate();
+}
+
+void SessionLogWindow::statisticsOutOfDate()
+{
+    m_statsCurrent = false;
+    if (m_stats->isVisible())
+        m_statsTimer->start();
+}
+
+void SessionLogWindow::pageChanged()
+{
+    const bool statistics = m_tabs->currentWidget() == m_stats->parentWidget();
+    // Delete acts on the list's selection, which the Statistics page hides.
+    m_delete->setEnabled(!statistics);
+    if (statistics && !m_statsCurrent)
+        updateStatistics();
+}
+
+void SessionLogWindow::updateStatistics()
+{
+    m_statsTimer->stop();
+    ResultTally tally;
+    // Every entry the filters select, not only the rows the list has fetched;
+    // read one at a time, so a long log is never held whole.
+    const LogResult result = m_store->payloads(m_model->filter(), [&tally](const QString& tool, const QString& data) {
+        tally.add(tool, QJsonDocument::fromJson(data.toUtf8()).object());
+    });
+    m_stats->setGroups(result.ok() ? tally.groups() : QList<ResultGroup>{});
+    m_statsCurrent = result.ok();
 }
 
 void SessionLogWindow::updateCount()

@@ -6,6 +6,7 @@
 
 #include <QList>
 
+class AniPushButton;
 class LogModel;
 class LogStore;
 class QCheckBox;
@@ -14,10 +15,14 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
+class QTabWidget;
+class QTimer;
+class StatisticsView;
 
 /// The Session Log window: the log's entries newest first, filtered by tool,
 /// game session and text as it is typed, the chosen entry's detail and note,
-/// and the commands that start a session, export, delete and clear.
+/// the commands that start a session, export, delete and clear, and on a tab
+/// of its own the statistics of every entry the filters select.
 class SessionLogWindow : public OwnWindow
 {
     Q_OBJECT
@@ -31,6 +36,9 @@ public:
     /// The selected entries, newest first.
     QList<LogEntry> selectedEntries() const;
 
+    /// The statistics of the entries shown, on the window's Statistics tab.
+    StatisticsView* statistics() const { return m_stats; }
+
     void done(int result) override;
 
 protected:
@@ -42,6 +50,9 @@ private:
     void showCurrent();
     void saveNote();
     void updateCount();
+    void statisticsOutOfDate();
+    void updateStatistics();
+    void pageChanged();
 
     void cmdNewSession_Click();
     void cmdExport_Click();
@@ -60,5 +71,10 @@ private:
     QLineEdit* m_note;
     QCheckBox* m_keep;
     QLabel* m_count;
+    QTabWidget* m_tabs;
+    StatisticsView* m_stats;
+    AniPushButton* m_delete = nullptr;
+    QTimer* m_statsTimer;
+    bool m_statsCurrent = false;
     qint64 m_noteId = 0;
 };

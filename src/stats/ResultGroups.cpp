@@ -111,7 +111,7 @@ double ResultGroup::expected(qsizetype k) const
     return distribution.at(k).probability * static_cast<double>(fit.results);
 }
 
-QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
+struct ResultTally::State
 {
     // (dice, sides, bonus total, penalty total) in ascending order.
     std::map<std::tuple<int, int, int, int>, Tally> dice;
@@ -125,62 +125,77 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
     double moraleExpected = 0;
     Tally intelligence;
     Tally alignment;
+};
 
-    for (const LoggedResult& result : results) {
-        const QJsonObject& data = result.data;
-        if (result.tool == QLatin1String("dice")) {
-            const auto n = wholeNumber(data, QStringLiteral("dice"));
-            const auto s = wholeNumber(data, QStringLiteral("sides"));
-            const auto p = wholeNumber(data, QStringLiteral("bonusTotal"));
-            const auto m = wholeNumber(data, QStringLiteral("penaltyTotal"));
-            if (!n || !s || !p || !m)
-                continue;
-            Tally& tally = dice[{*n, *s, *p, *m}];
-            const QJsonArray rolled = data.value(QStringLiteral("results")).toArray();
-            for (const QJsonValue& value : rolled) {
-                // Every result is a whole number; anything else cannot come from the roll.
-                const double x = value.toDouble(std::nan(""));
-                tally.add(std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e9
-                              ? static_cast<int>(x)
-                              : std::numeric_limits<int>::min());
-            }
-        } else if (result.tool == QLatin1String("critical")) {
-            const auto size = wholeNumber(data, QStringLiteral("size"));
-            if (const auto l = wholeNumber(data, QStringLiteral("location")))
-                location.add(*l);
-            if (const auto v = wholeNumber(data, QStringLiteral("severity")); v && size && *size >= 0 && *size < 4)
-                severity[static_cast<std::size_t>(*size)].add(*v);
-        } else if (result.tool == QLatin1String("morale")) {
-            const auto roll = wholeNumber(data, QStringLiteral("roll"));
-            if (!roll)
-                continue;
-            morale.add(*roll);
-            const QJsonValue rating = data.value(QStringLiteral("rating"));
-            const QJsonValue adjustments = data.value(QStringLiteral("adjustments"));
-            const QJsonValue success = data.value(QStringLiteral("success"));
-            if (rating.isDouble() && adjustments.isDouble() && success.isBool()) {
-                const double target = std::floor(rating.toDouble()) + std::floor(adjustments.toDouble());
-                if (std::isfinite(target)) {
-                    const double chance =
-                        Distributions::moraleSuccessChance(static_cast<int>(std::clamp(target, -1e6, 1e6)));
-                    const bool succeeded = success.toBool();
-                    ++moraleChecks;
-                    moraleSuccesses += succeeded ? 1 : 0;
-                    moraleExpected += chance;
-                    // A success the target rules out, or a failure it rules out.
-                    const bool impossible = (succeeded && chance == 0) || (!succeeded && chance == 1);
-                    (succeeded ? impossibleSuccesses : impossibleFailures) += impossible ? 1 : 0;
-                }
-            }
-        } else if (result.tool == QLatin1String("weapon")) {
-            if (const auto i = wholeNumber(data, QStringLiteral("intelligence")))
-                intelligence.add(*i);
-            const QJsonValue roll = data.value(QStringLiteral("alignmentRoll"));
-            if (roll.isDouble())
-                alignment.add(Distributions::alignmentRow(roll.toDouble()));
+ResultTally::ResultTally() : m(std::make_unique<State>()) {}
+
+ResultTally::~ResultTally() = default;
+
+void ResultTally::add(const QString& tool, const QJsonObject& data)
+{
+    auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses, impossibleFailures,
+           moraleExpected, intelligence, alignment] = *m;
+    if (tool == QLatin1String("dice")) {
+        const auto n = wholeNumber(data, QStringLiteral("dice"));
+        const auto s = wholeNumber(data, QStringLiteral("sides"));
+        const auto p = wholeNumber(data, QStringLiteral("bonusTotal"));
+        const auto m = wholeNumber(data, QStringLiteral("penaltyTotal"));
+        if (!n || !s || !p || !m)
+            return;
+        Tally& tally = dice[{*n, *s, *p, *m}];
+        const QJsonArray rolled = data.value(QStringLiteral("results")).toArray();
+        for (const QJsonValue& value : rolled) {
+            // Every result is a whole number; anything else cannot come from the roll.
+            const double x = value.toDouble(std::nan(""));
+            tally.add(std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e9 ? static_cast<int>(x)
+                                                                                  : std::numeric_limits<int>::min());
         }
+    } else if (tool == QLatin1String("critical")) {
+        const auto size = wholeNumber(data, QStringLiteral("size"));
+        if (const auto l = wholeNumber(data, QStringLiteral("location")))
+            location.add(*l);
+        if (const auto v = wholeNumber(data, QStringLiteral("severity")); v && size && *size >= 0 && *size < 4)
+            severity[static_cast<std::size_t>(*size)].add(*v);
+    } else if (tool == QLatin1String("morale")) {
+        const auto roll = wholeNumber(data, QStringLiteral("roll"));
+        if (!roll)
+            return;
+        morale.add(*roll);
+        const QJsonValue rating = data.value(QStringLiteral("rating"));
+        const QJsonValue adjustments = data.value(QStringLiteral("adjustments"));
+        const QJsonValue success = data.value(QStringLiteral("success"));
+        if (rating.isDouble() && adjustments.isDouble() && success.isBool()) {
+            const double target = std::floor(rating.toDouble()) + std::floor(adjustments.toDouble());
+            if (std::isfinite(target)) {
+                const double chance =
+                    Distributions::moraleSuccessChance(static_cast<int>(std::clamp(target, -1e6, 1e6)));
+                const bool succeeded = success.toBool();
+                ++moraleChecks;
+                moraleSuccesses += succeeded ? 1 : 0;
+                moraleExpected += chance;
+                // A success the target rules out, or a failure it rules out.
+                const bool impossible = (succeeded && chance == 0) || (!succeeded && chance == 1);
+                (succeeded ? impossibleSuccesses : impossibleFailures) += impossible ? 1 : 0;
+            }
+        }
+    } else if (tool == QLatin1String("weapon")) {
+        if (const auto i = wholeNumber(data, QStringLiteral("intelligence")))
+            intelligence.add(*i);
+        const QJsonValue roll = data.value(QStringLiteral("alignmentRoll"));
+        if (roll.isDouble())
+            alignment.add(Distributions::alignmentRow(roll.toDouble()));
     }
+}
 
+void ResultTally::add(const LoggedResult& result)
+{
+    add(result.tool, result.data);
+}
+
+QList<ResultGroup> ResultTally::groups() const
+{
+    const auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses,
+                 impossibleFailures, moraleExpected, intelligence, alignment] = *m;
     QList<ResultGroup> groups;
     for (const auto& [setting, tally] : dice) {
         const auto [n, s, p, m] = setting;
@@ -226,6 +241,14 @@ QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
         groups.append(tested(alignment.group(QStringLiteral("weapon alignment"), QStringLiteral("Weapons: alignment"),
                                              QStringLiteral("Alignment"), Distributions::weaponAlignment())));
     return groups;
+}
+
+QList<ResultGroup> groupResults(const QList<LoggedResult>& results)
+{
+    ResultTally tally;
+    for (const LoggedResult& result : results)
+        tally.add(result);
+    return tally.groups();
 }
 
 QStringList figureLines(const ResultGroup& group)

@@ -8,6 +8,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 // Logged results grouped by the roll that gave them, each group counted
 // against the distribution its rule gives.
 
@@ -32,6 +34,28 @@ struct ResultGroup
 
     /// Expected count of outcome `k` for the results counted.
     double expected(qsizetype k) const;
+};
+
+/// Logged results counted one at a time, so a long log need not be held in
+/// memory to be grouped.
+class ResultTally
+{
+public:
+    ResultTally();
+    ~ResultTally();
+    ResultTally(const ResultTally&) = delete;
+    ResultTally& operator=(const ResultTally&) = delete;
+
+    /// Counts one logged action; a payload lacking a key its group needs is skipped.
+    void add(const QString& tool, const QJsonObject& data);
+    void add(const LoggedResult& result);
+
+    /// The groups counted so far, as groupResults() gives them.
+    QList<ResultGroup> groups() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m;
 };
 
 /// The groups of `results` in a fixed order: dice settings (by dice, sides,

@@ -92,7 +92,7 @@ StatisticsView::StatisticsView(QWidget* parent) : QWidget(parent)
     OwnWindow::plainControl(m_selector);
     rollLabel->setBuddy(m_selector);
 
-    m_save = OwnWindow::redButton(QStringLiteral("cmdSaveChart"), QStringLiteral("&Save Chart…"), this);
+    m_save = OwnWindow::redButton(QStringLiteral("cmdSaveChart"), QStringLiteral("Save C&hart…"), this);
 
     m_chart = new StatsChart(this);
     m_chart->setObjectName(QStringLiteral("chtStats"));
@@ -138,7 +138,7 @@ StatisticsView::StatisticsView(QWidget* parent) : QWidget(parent)
     copy->setShortcuts(QKeySequence::Copy);
     copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     connect(copy, &QAction::triggered, this, &StatisticsView::copyFigures);
-    auto* save = new QAction(QStringLiteral("&Save Chart…"), this);
+    auto* save = new QAction(QStringLiteral("Save C&hart…"), this);
     connect(save, &QAction::triggered, this, &StatisticsView::saveChart);
     addAction(copy);
     addAction(save);
@@ -149,6 +149,7 @@ StatisticsView::StatisticsView(QWidget* parent) : QWidget(parent)
 
     connect(m_save, &QAbstractButton::clicked, this, &StatisticsView::saveChart);
     connect(m_selector, &QComboBox::currentIndexChanged, this, &StatisticsView::showGroup);
+    setFocusProxy(m_selector);
     setTabOrder(m_selector, m_save);
     setTabOrder(m_save, m_table);
     setGroups({});
@@ -222,12 +223,16 @@ void StatisticsView::saveChart()
     SaveFileRequest request;
     request.title = QStringLiteral("Save Chart");
     request.proposedPath = QDir(folder).filePath(name.toLower() + QStringLiteral(".png"));
-    request.filter = QStringLiteral("PNG images (*.png);;SVG drawings (*.svg)");
+    const QString pngFilter = QStringLiteral("PNG images (*.png)");
+    const QString svgFilter = QStringLiteral("SVG drawings (*.svg)");
+    request.filter = pngFilter + QStringLiteral(";;") + svgFilter;
     request.suffix = QStringLiteral("png");
-    const QString path = PrintDialogs::saveFileName(this, request);
+    QString filter;
+    const QString path = PrintDialogs::saveFileName(this, request, &filter);
     if (path.isEmpty())
         return;
-    const QString error = writeChart(path);
+    // The file type chosen in the dialog, which a name typed with either suffix also chooses.
+    const QString error = writeChart(path, filter == svgFilter ? ChartFormat::Svg : ChartFormat::Png);
     if (!error.isEmpty())
         Messages::inform(
             this, QStringLiteral("The chart could not be saved to %1: %2").arg(QDir::toNativeSeparators(path), error));
@@ -235,15 +240,20 @@ void StatisticsView::saveChart()
 
 QString StatisticsView::writeChart(const QString& path) const
 {
+    const bool svg = QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
+    return writeChart(path, svg ? ChartFormat::Svg : ChartFormat::Png);
+}
+
+QString StatisticsView::writeChart(const QString& path, ChartFormat format) const
+{
     const ResultGroup* group = currentGroup();
     if (!group)
         return QStringLiteral("there is no chart to save");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    const bool svg = QFileInfo(path).suffix().compare(QLatin1String("svg"), Qt::CaseInsensitive) == 0;
     bool written = false;
-    if (svg) {
+    if (format == ChartFormat::Svg) {
         written = writeStatsChartSvg(file, *group, kSavedChartSize, m_chart->font());
     } else {
         QImageWriter writer(&file, "png");

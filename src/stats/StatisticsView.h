@@ -60,11 +60,15 @@ public:
     /// Copies figuresText() to the clipboard.
     void copyFigures();
 
-    /// Asks for a file and writes the chart to it: SVG for a name ending in
-    /// ".svg", PNG otherwise.
+    enum class ChartFormat { Png, Svg };
+
+    /// Asks for a file and writes the chart to it, as the file type chosen in
+    /// the dialog (or the suffix typed) says.
     void saveChart();
 
-    /// Writes the chart to `path`, SVG or PNG by its suffix; the error text, empty on success.
+    /// Writes the chart to `path` as `format`; the error text, empty on success.
+    QString writeChart(const QString& path, ChartFormat format) const;
+    /// As above, SVG for a name ending in ".svg", PNG otherwise.
     QString writeChart(const QString& path) const;
 
 private:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/StatsChart.h"
 
+#include "stats/SvgWriter.h"
+
 #include "app/Palette.h"
 
 #include <QFontMetrics>
@@ -8,7 +10,6 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
 #include <cmath>
@@ -152,15 +153,9 @@ QImage statsChartImage(const ResultGroup& group, const QSize& size, qreal device
 
 bool writeStatsChartSvg(QIODevice& device, const ResultGroup& group, const QSize& size, const QFont& font)
 {
-    QSvgGenerator svg;
-    svg.setOutputDevice(&device);
-    svg.setSize(size);
-    // The file states its size in millimetres; at 96 dots to the inch they
-    // come back as exactly `size` CSS pixels in a browser or a drawing program.
-    svg.setResolution(96);
-    svg.setViewBox(QRect(QPoint(), size));
-    svg.setTitle(group.title);
-    svg.setDescription(figureLines(group).join(QLatin1Char('\n')));
+    // Our own writer, not Qt Svg: the chart is rectangles, lines and text, and
+    // the program starts without loading a library it needs only here.
+    SvgWriter svg(&device, size, group.title, figureLines(group).join(QLatin1Char('\n')));
     QPainter painter;
     if (!painter.begin(&svg))
         return false;

@@ -13,9 +13,12 @@ FIGURE_PREFIXES = ("Results:", "χ² =", "p =", "Verdict:")
 
 def figures(window):
     """The figures under the chart, as the label's accessible name gives them:
-    {"Results": "240", "p": "0.9985", "Verdict": "nothing unusual ...", "χ²": "..."}."""
-    label = next(n for n in window.all(pyatspi.ROLE_LABEL) if n.name.startswith("Results: "))
+    {"Results": "240", "p": "0.9985", "Verdict": "nothing unusual ...", "χ²": "..."};
+    empty while no figures show."""
+    label = next((n for n in window.all(pyatspi.ROLE_LABEL) if n.name.startswith("Results: ")), None)
     found = {}
+    if label is None:
+        return found
     for line in label.name.splitlines():
         for prefix in FIGURE_PREFIXES:
             if line.startswith(prefix):

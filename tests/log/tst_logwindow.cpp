@@ -10,6 +10,7 @@
 #include "log/LogModel.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
+#include "stats/StatisticsView.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,64 @@ namespace {
 LogEntry entry(const QString& tool, const QString& summary, const QStringList& detail = {})
 {
     return {.tool = tool, .summary = summary, .detail = detail};
+}
+
+// A dice entry as the dice window records it: `results` of `dice`d`sides`.
+LogEntry diceEntry(int dice, int sides, const QList<int>& results)
+{
+    QJsonArray values;
+    QStringList shown;
+    for (const int r : results) {
+        values.append(r);
+        shown << QString::number(r);
+    }
+    const QJsonObject data{{QStringLiteral("dice"), dice},
+                           {QStringLiteral("sides"), sides},
+                           {QStringLiteral("bonus"), QStringLiteral("0")},
+                           {QStringLiteral("penalty"), QStringLiteral("0")},
+                           {QStringLiteral("bonusTotal"), 0},
+                           {QStringLiteral("penaltyTotal"), 0},
+                           {QStringLiteral("results"), values}};
+    LogEntry e = entry(QStringLiteral("dice"),
+                       QStringLiteral("%1d%2: %3").arg(dice).arg(sides).arg(shown.join(QStringLiteral(", "))));
+    e.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+    return e;
+}
+
+LogEntry moraleEntry(int roll)
+{
+    LogEntry e = entry(QStringLiteral("morale"), QStringLiteral("Morale 15, +0: rolled %1").arg(roll));
+    const QJsonObject data{{QStringLiteral("rating"), 15},
+                           {QStringLiteral("adjustments"), 0},
+                           {QStringLiteral("roll"), roll},
+                           {QStringLiteral("success"), roll <= 15}};
+    e.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
+    return e;
+}
+
+// The statistics page's roll selector, its items and the figure shown for `figure` ("Results").
+QStringList rollsShown(SessionLogWindow* window)
+{
+    auto* selector = window->statistics()->findChild<QComboBox*>(QStringLiteral("cboStatRoll"));
+    QStringList items;
+    for (int k = 0; k < selector->count(); ++k)
+        items << selector->itemText(k);
+    return items;
+}
+
+QString figure(SessionLogWindow* window, const QString& name)
+{
+    const QStringList lines =
+        window->statistics()->findChild<QLabel*>(QStringLiteral("lblStatFigures"))->text().split(QLatin1Char('\n'));
+    for (const QString& line : lines)
+        if (line.startsWith(name + QStringLiteral(": ")))
+            return line.mid(name.size() + 2);
+    return {};
+}
+
+void showStatistics(SessionLogWindow* window)
+{
+    window->findChild<QTabWidget*>(QStringLiteral("tabLog"))->setCurrentWidget(window->statistics()->parentWidget());
 }
 
 template <class T> T* child(QWidget* window, const char* name)
@@ -85,6 +145,8 @@ private slots:
     void exports_data();
     void exports();
     void newSession();
+    void statisticsOfTheEntriesShown();
+    void statisticsFollowTheLogAndCopyTheirOwn();
     void reachedFromMenuKeysAndContextMenu();
     void accessibleNames();
 
@@ -373,6 +435,112 @@ void TestLogWindow::newSession()
     QCOMPARE(m_store->entries({}).value(0).session, QStringLiteral("The Sunken Keep"));
 }
 
+void TestLogWindow::statisticsOfTheEntriesShown()
+{
+    // Night 1: 300 results of 1d6 (40 entries of 1d6 x 5 plus), night 2: 3d6 rolls and morale checks.
+    QVERIFY(m_store->startSession(QStringLiteral("Night 1")).ok());
+    for (int k = 0; k < 60; ++k) {
+        LogEntry e = diceEntry(1, 6, {1 + k % 6, 1 + (k + 1) % 6, 1 + (k + 2) % 6, 1 + (k + 3) % 6, 1 + (k + 4) % 6});
+        QVERIFY(m_store->append(e).ok());
+    }
+    QVERIFY(m_store->startSession(QStringLiteral("Night 2")).ok());
+    for (int k = 0; k < 7; ++k) {
+        LogEntry e = diceEntry(3, 6, {10, 11});
+        QVERIFY(m_store->append(e).ok());
+        LogEntry m = moraleEntry(2 + k);
+        QVERIFY(m_store->append(m).ok());
+    }
+    LogEntry more = diceEntry(1, 6, {6, 6});
+    QVERIFY(m_store->append(more).ok());
+
+    SessionLogWindow* window = openWindow();
+    showStatistics(window);
+    QVERIFY(window->statistics()->isVisible());
+    QCOMPARE(rollsShown(window), (QStringList{QStringLiteral("Dice: 1d6"), QStringLiteral("Dice: 3d6"),
+                                              QStringLiteral("Morale: roll"), QStringLiteral("Morale: successes")}));
+    QCOMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("302"));
+    QCOMPARE(figure(window, QStringLiteral("Verdict")), QStringLiteral("nothing unusual in these 302 results"));
+    // Delete would act on a selection this page hides.
+    QVERIFY(!child<AniPushButton>(window, "cmdDelete")->isEnabled());
+
+    // Each filter of the list chooses the entries counted.
+    auto* session = child<QComboBox>(window, "cbSession");
+    session->setCurrentIndex(session->findText(QStringLiteral("Night 2")));
+    QTRY_COMPARE(rollsShown(window),
+                 (QStringList{QStringLiteral("Dice: 1d6"), QStringLiteral("Dice: 3d6"), QStringLiteral("Morale: roll"),
+                              QStringLiteral("Morale: successes")}));
+    QTRY_COMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("2"));
+    QCOMPARE(figure(window, QStringLiteral("Verdict")), QStringLiteral("too few results to judge"));
+    session->setCurrentIndex(session->findText(QStringLiteral("Night 1")));
+    QTRY_COMPARE(rollsShown(window), QStringList{QStringLiteral("Dice: 1d6")});
+    QCOMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("300"));
+    const ResultGroup* group = window->statistics()->currentGroup();
+    QCOMPARE(group->observed, (QList<long long>{50, 50, 50, 50, 50, 50}));
+    session->setCurrentIndex(0);
+
+    auto* tool = child<QComboBox>(window, "cbTool");
+    tool->setCurrentIndex(tool->findText(QStringLiteral("Morale")));
+    QTRY_COMPARE(rollsShown(window),
+                 (QStringList{QStringLiteral("Morale: roll"), QStringLiteral("Morale: successes")}));
+    QCOMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("7"));
+    tool->setCurrentIndex(tool->findText(QStringLiteral("Critical hit")));
+    QTRY_VERIFY(rollsShown(window).isEmpty());
+    QCOMPARE(window->statistics()->findChild<QLabel*>(QStringLiteral("lblStatFigures"))->text(),
+             QStringLiteral("No results to show"));
+    tool->setCurrentIndex(0);
+
+    // The text typed in Search counts too: every entry found, not only the rows fetched.
+    child<QLineEdit>(window, "txtSearch")->setText(QStringLiteral("3d6"));
+    QTRY_COMPARE(rollsShown(window), QStringList{QStringLiteral("Dice: 3d6")});
+    QCOMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("14"));
+
+    // Back on the list, Delete is there again.
+    window->findChild<QTabWidget*>(QStringLiteral("tabLog"))->setCurrentIndex(0);
+    QVERIFY(child<AniPushButton>(window, "cmdDelete")->isEnabled());
+}
+
+void TestLogWindow::statisticsFollowTheLogAndCopyTheirOwn()
+{
+    for (int k = 0; k < 3; ++k) {
+        LogEntry e = diceEntry(1, 4, {1, 2, 3, 4});
+        QVERIFY(m_store->append(e).ok());
+    }
+    SessionLogWindow* window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* list = child<QTableView>(window, "tblEntries");
+    selectRows(window, {0});
+
+    // A change while the list shows is read once the Statistics page opens;
+    // the dice window rolls twelve results of 1d4.
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    showStatistics(window);
+    QCOMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("24"));
+    // A roll made while it shows is counted at once.
+    click(dice, "abRoll");
+    QTRY_COMPARE(figure(window, QStringLiteral("Results")), QStringLiteral("36"));
+
+    // Ctrl+C copies what has the focus: the figures on the Statistics page, the entries on the list.
+    auto* values = window->statistics()->findChild<QTableView*>(QStringLiteral("tblStatValues"));
+    values->setFocus();
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(values, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), window->statistics()->figuresText());
+    QVERIFY(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Dice: 1d4\n")));
+    window->findChild<QTabWidget*>(QStringLiteral("tabLog"))->setCurrentIndex(0);
+    list->setFocus();
+    selectRows(window, {0});
+    QTest::keyClick(list, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY2(QGuiApplication::clipboard()->text().contains(QStringLiteral("Dice: 1d4: ")),
+             qPrintable(QGuiApplication::clipboard()->text()));
+
+    // The tabs' access keys take the keys to their pages.
+    QTest::keyClick(window, Qt::Key_A, Qt::AltModifier);
+    QTRY_VERIFY(window->statistics()->findChild<QComboBox*>(QStringLiteral("cboStatRoll"))->hasFocus());
+    QTest::keyClick(window, Qt::Key_N, Qt::AltModifier);
+    QTRY_VERIFY(list->hasFocus());
+}
+
 void TestLogWindow::reachedFromMenuKeysAndContextMenu()
 {
     MainMenu menu;
@@ -417,12 +585,14 @@ void TestLogWindow::accessibleNames()
             continue;
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
     }
-    QStringList order = WindowTest::tabOrder(child<QLineEdit>(window, "txtSearch"), 12);
+    QStringList order = WindowTest::tabOrder(child<QLineEdit>(window, "txtSearch"), 16);
     QCOMPARE(order,
              (QStringList{QStringLiteral("txtSearch"), QStringLiteral("cbTool"), QStringLiteral("cbSession"),
-                          QStringLiteral("tblEntries"), QStringLiteral("txtDetail"), QStringLiteral("txtNote"),
-                          QStringLiteral("chkKeep"), QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"),
-                          QStringLiteral("cmdDelete"), QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
+                          QStringLiteral("tabPages"), QStringLiteral("tblEntries"), QStringLiteral("txtDetail"),
+                          QStringLiteral("txtNote"), QStringLiteral("cboStatRoll"), QStringLiteral("cmdSaveChart"),
+                          QStringLiteral("tblStatValues"), QStringLiteral("chkKeep"), QStringLiteral("cmdNewSession"),
+                          QStringLiteral("cmdExport"), QStringLiteral("cmdDelete"), QStringLiteral("cmdClear"),
+                          QStringLiteral("cmdClose")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->accessibleName(), child<QLabel>(window, "lblCount")->text());
 }
 

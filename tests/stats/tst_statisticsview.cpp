@@ -9,6 +9,7 @@
 #include "MessageBoxSpy.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QLocale>
+#include <QPainter>
 #include <QSet>
 #include <QSvgRenderer>
 #include <QTableView>
@@ -100,6 +102,7 @@ private slots:
     void chartIsCrispAtEachPixelRatio_data();
     void chartIsCrispAtEachPixelRatio();
     void aThousandValuesDraw();
+    void svgDrawsWhatThePictureShows();
 };
 
 void TestStatisticsView::cleanup()
@@ -305,6 +308,62 @@ void TestStatisticsView::aThousandValuesDraw()
     QVERIFY(view.figuresText().contains(QStringLiteral("nothing unusual in these 1000 results")));
     const QImage image = statsChartImage(*view.currentGroup(), QSize(400, 300), 1.0, QApplication::font());
     QCOMPARE(image.size(), QSize(400, 300));
+}
+
+void TestStatisticsView::svgDrawsWhatThePictureShows()
+{
+    ResultGroup group = groupResults(sampleLog()).first();
+    // Names are the program's own, but the file must stay well-formed whatever they hold.
+    group.title = QStringLiteral("Grog's <b>\"dice\"</b> & co\x01");
+    group.distribution[0].label = QStringLiteral("<1>");
+    QBuffer buffer;
+    QVERIFY(buffer.open(QIODevice::WriteOnly));
+    QVERIFY(writeStatsChartSvg(buffer, group, StatisticsView::kSavedChartSize, QApplication::font()));
+
+    QXmlStreamReader xml(buffer.data());
+    QString title;
+    QStringList texts;
+    int bars = 0;
+    int lines = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("title"))
+            title = xml.readElementText();
+        else if (xml.name() == QLatin1String("text"))
+            texts << xml.readElementText();
+        else if (xml.name() == QLatin1String("rect") &&
+                 xml.attributes().value(QLatin1String("fill")) == QLatin1String("#ff0000"))
+            ++bars;
+        else if (xml.name() == QLatin1String("line"))
+            ++lines;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(title, QStringLiteral("Grog's <b>\"dice\"</b> & co"));
+    QVERIFY(texts.contains(QStringLiteral("<1>")));
+    QVERIFY(texts.contains(group.axis));
+    QCOMPARE(bars, 6 + 1);                                    // a bar per face, and the legend's swatch
+    QVERIFY2(lines >= 3, qPrintable(QString::number(lines))); // the grid
+
+    // Drawn by another renderer, the drawing's bars cover the same pixels as the picture's.
+    QSvgRenderer renderer(buffer.data());
+    QVERIFY(renderer.isValid());
+    QImage drawn(StatisticsView::kSavedChartSize, QImage::Format_RGB32);
+    drawn.fill(Qt::black);
+    {
+        QPainter painter(&drawn);
+        renderer.render(&painter);
+    }
+    const QImage picture = statsChartImage(group, StatisticsView::kSavedChartSize, 1.0, QApplication::font());
+    const auto redPixels = [](const QImage& image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += image.pixel(x, y) == qRgb(255, 0, 0) ? 1 : 0;
+        return count;
+    };
+    QVERIFY(redPixels(picture) > 1000);
+    QCOMPARE(redPixels(drawn), redPixels(picture));
 }
 
 QTEST_MAIN(TestStatisticsView)
