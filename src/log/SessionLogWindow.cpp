@@ -47,6 +47,29 @@ constexpr ToolChoice kTools[] = {
     {"All tools", ""}, {"Dice", "dice"}, {"Critical hit", "critical"}, {"Morale", "morale"}, {"Weapon", "weapon"},
 };
 
+// The spans of time the list can be narrowed to, counted in whole local days
+// back from today; 0 is the whole log.
+struct SpanChoice
+{
+    const char* caption;
+    int days;
+};
+constexpr SpanChoice kSpans[] = {
+    {"All time", 0},
+    {"Today", 1},
+    {"Last 7 days", 7},
+    {"Last 30 days", 30},
+};
+
+// The first moment of a span of `days` local days ending today; invalid (no
+// limit) for the whole log.
+QDateTime spanStart(int days, const QDateTime& now)
+{
+    if (days <= 0)
+        return {};
+    return QDateTime(now.date().addDays(1 - days), QTime(0, 0));
+}
+
 const QString kMarkdownFilter = QStringLiteral("Markdown (*.md)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
@@ -62,10 +85,10 @@ QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent)
 SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     : OwnWindow(QStringLiteral("frmSessionLog"), QStringLiteral("Session Log"), parent), m_store(store),
       m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
-      m_session(new QComboBox(this)), m_table(new QTableView(this)), m_detail(new QPlainTextEdit(this)),
-      m_note(new QLineEdit(this)), m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)),
-      m_count(new QLabel(this)), m_tabs(new QTabWidget(this)), m_stats(new StatisticsView(this)),
-      m_statsTimer(new QTimer(this))
+      m_session(new QComboBox(this)), m_span(new QComboBox(this)), m_table(new QTableView(this)),
+      m_detail(new QPlainTextEdit(this)), m_note(new QLineEdit(this)),
+      m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)), m_count(new QLabel(this)),
+      m_tabs(new QTabWidget(this)), m_stats(new StatisticsView(this)), m_statsTimer(new QTimer(this))
 {
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setAccessibleName(QStringLiteral("Search"));
@@ -78,6 +101,10 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_session->setObjectName(QStringLiteral("cbSession"));
     m_session->setAccessibleName(QStringLiteral("Session"));
     m_session->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_span->setObjectName(QStringLiteral("cbSpan"));
+    m_span->setAccessibleName(QStringLiteral("Span"));
+    for (const SpanChoice& span : kSpans)
+        m_span->addItem(QString::fromUtf8(span.caption), span.days);
 
     m_table->setObjectName(QStringLiteral("tblEntries"));
     m_table->setAccessibleName(QStringLiteral("Entries"));
@@ -109,7 +136,8 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_count->setObjectName(QStringLiteral("lblCount"));
     for (QWidget* control :
          {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
-          static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_note)})
+          static_cast<QWidget*>(m_span), static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail),
+          static_cast<QWidget*>(m_note)})
         plainControl(control);
 
     auto* newSession = redButton(QStringLiteral("cmdNewSession"), QStringLiteral("Ne&w Session…"), this);
@@ -126,6 +154,8 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     filters->addWidget(m_tool);
     filters->addWidget(captionFor(QStringLiteral("Sess&ion:"), m_session, this));
     filters->addWidget(m_session);
+    filters->addWidget(captionFor(QStringLiteral("S&pan:"), m_span, this));
+    filters->addWidget(m_span);
 
     auto* detailPane = new QWidget(this);
     auto* detailLayout = new QVBoxLayout(detailPane);
@@ -192,7 +222,8 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
 
     setTabOrder(m_search, m_tool);
     setTabOrder(m_tool, m_session);
-    setTabOrder(m_session, m_tabs->tabBar());
+    setTabOrder(m_session, m_span);
+    setTabOrder(m_span, m_tabs->tabBar());
     setTabOrder(m_tabs->tabBar(), m_table);
     setTabOrder(m_table, m_detail);
     setTabOrder(m_detail, m_note);
@@ -225,6 +256,7 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     connect(m_search, &QLineEdit::textChanged, this, &SessionLogWindow::applyFilter);
     connect(m_tool, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
     connect(m_session, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
+    connect(m_span, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &SessionLogWindow::showCurrent);
     connect(m_note, &QLineEdit::editingFinished, this, &SessionLogWindow::saveNote);
     connect(m_keep, &QCheckBox::toggled, this, [](bool on) { SessionLog::instance().setEnabled(on); });
@@ -290,7 +322,8 @@ void SessionLogWindow::applyFilter()
     saveNote();
     m_model->setFilter({.tool = m_tool->currentData().toString(),
                         .session = m_session->currentData().toString(),
-                        .text = m_search->text()});
+                        .text = m_search->text(),
+                        .from = spanStart(m_span->currentData().toInt(), QDateTime::currentDateTime())});
     showCurrent();
     updateCount();
     statisticsOutOfDate();

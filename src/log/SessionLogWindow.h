@@ -66,6 +66,7 @@ private:
     QLineEdit* m_search;
     QComboBox* m_tool;
     QComboBox* m_session;
+    QComboBox* m_span;
     QTableView* m_table;
     QPlainTextEdit* m_detail;
     QLineEdit* m_note;

@@ -140,6 +140,7 @@ private slots:
     void turnedOffRecordsNothing();
     void listsNewestFirstAndFetchesLazily();
     void filtersAsYouType();
+    void spanNarrowsListAndCount();
     void detailAndNote();
     void copyDeleteAndClear();
     void exports_data();
@@ -316,6 +317,34 @@ void TestLogWindow::filtersAsYouType()
     session->setCurrentIndex(session->findText(QStringLiteral("Night 1")));
     QCOMPARE(summaries(window), (QStringList{QStringLiteral("Piercing vs Animals"), QStringLiteral("3d6: 11, 14, 9")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->text(), QStringLiteral("2 entries"));
+}
+
+void TestLogWindow::spanNarrowsListAndCount()
+{
+    // Local days: a roll from before yesterday's midnight is not "today".
+    const QDateTime today = QDateTime(QDate::currentDate(), QTime(0, 0));
+    const std::pair<int, const char*> rolls[] = {{-40, "forty days ago"}, {-5, "five days ago"}, {0, "today"}};
+    for (const auto& [days, summary] : rolls) {
+        LogEntry e = entry(QStringLiteral("dice"), QString::fromUtf8(summary));
+        e.time = today.addDays(days).addSecs(60).toUTC();
+        QVERIFY(m_store->append(e).ok());
+    }
+    SessionLogWindow* window = openWindow();
+    auto* span = child<QComboBox>(window, "cbSpan");
+    auto* count = child<QLabel>(window, "lblCount");
+    const std::pair<const char*, QStringList> spans[] = {
+        {"Today", {QStringLiteral("today")}},
+        {"Last 7 days", {QStringLiteral("today"), QStringLiteral("five days ago")}},
+        {"Last 30 days", {QStringLiteral("today"), QStringLiteral("five days ago")}},
+        {"All time", {QStringLiteral("today"), QStringLiteral("five days ago"), QStringLiteral("forty days ago")}},
+    };
+    for (const auto& [caption, shown] : spans) {
+        span->setCurrentIndex(span->findText(QString::fromUtf8(caption)));
+        QCOMPARE(summaries(window), shown);
+        QCOMPARE(count->text(), QStringLiteral("%1 entries")
+                                    .arg(shown.size())
+                                    .replace(QStringLiteral("1 entries"), QStringLiteral("1 entry")));
+    }
 }
 
 void TestLogWindow::detailAndNote()
@@ -585,14 +614,14 @@ void TestLogWindow::accessibleNames()
             continue;
         QVERIFY2(!control->accessibleName().isEmpty(), qPrintable(control->objectName()));
     }
-    QStringList order = WindowTest::tabOrder(child<QLineEdit>(window, "txtSearch"), 16);
+    QStringList order = WindowTest::tabOrder(child<QLineEdit>(window, "txtSearch"), 17);
     QCOMPARE(order,
              (QStringList{QStringLiteral("txtSearch"), QStringLiteral("cbTool"), QStringLiteral("cbSession"),
-                          QStringLiteral("tabPages"), QStringLiteral("tblEntries"), QStringLiteral("txtDetail"),
-                          QStringLiteral("txtNote"), QStringLiteral("cboStatRoll"), QStringLiteral("cmdSaveChart"),
-                          QStringLiteral("tblStatValues"), QStringLiteral("chkKeep"), QStringLiteral("cmdNewSession"),
-                          QStringLiteral("cmdExport"), QStringLiteral("cmdDelete"), QStringLiteral("cmdClear"),
-                          QStringLiteral("cmdClose")}));
+                          QStringLiteral("cbSpan"), QStringLiteral("tabPages"), QStringLiteral("tblEntries"),
+                          QStringLiteral("txtDetail"), QStringLiteral("txtNote"), QStringLiteral("cboStatRoll"),
+                          QStringLiteral("cmdSaveChart"), QStringLiteral("tblStatValues"), QStringLiteral("chkKeep"),
+                          QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"), QStringLiteral("cmdDelete"),
+                          QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->accessibleName(), child<QLabel>(window, "lblCount")->text());
 }
 
