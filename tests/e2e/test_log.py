@@ -9,7 +9,7 @@ import pyatspi
 
 from a11y import descendants, showing
 from session import wait_for
-from tools import MENU, open_window
+from tools import MENU, open_window, results
 
 NAME = 'Grög, "the" {Bane}'
 
@@ -90,4 +90,22 @@ def test_every_tool_logged_searched_exported_and_kept(start):
     log = open_log(again)
     listed = wait_for(lambda: (lambda now: now if len(now) == 4 else None)(rows(log)), 10.0, "the kept entries")
     assert listed[0][2].startswith(NAME)
+    close(log)
+
+
+def test_german_entries_read_as_the_dice_window_showed_them(start):
+    # 3 dice of 1 side with 1,5 to each die: every result is 7 (3 + 4.5 rounded
+    # to the even 4), and the entry keeps the bonus as the German user typed it.
+    app = start("de_DE.UTF-8")
+    dice = open_window(app, "Dice Rolls")
+    dice.set_text("# Of dice", "3")
+    dice.set_text("Sides on Dice", "1")
+    dice.set_text("+ To each die roll", "1,5")
+    dice.press("Roll")
+    wait_for(lambda: results(dice) == ["7"] * 12, 5.0, "every result to read 7")
+    close(dice)
+    log = open_log(app)
+    listed = wait_for(lambda: (lambda now: now if len(now) == 1 else None)(rows(log)), 10.0, "the one entry")
+    assert listed[0][1] == "Dice"
+    assert listed[0][2] == "3d1 +1,5 each: " + ", ".join(["7"] * 12)
     close(log)
