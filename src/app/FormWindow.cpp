@@ -41,11 +41,7 @@ FormWindow::FormWindow(const WindowSpec& spec, QWidget* parent) : QDialog(parent
     setFixedSize(twipsToPixels(spec.widthTwips), twipsToPixels(spec.heightTwips));
     setSizeGripEnabled(false);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WyrmholdPalette::black());
-    palette.setColor(QPalette::WindowText, WyrmholdPalette::yellow());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    WyrmholdPalette::paintWindow(this);
     setCursor(Artwork::swordCursor());
 
     if (spec.icon)

@@ -16,11 +16,7 @@ OwnWindow::OwnWindow(const QString& name, const QString& title, QWidget* parent)
     setObjectName(name);
     setWindowTitle(title);
     setSizeGripEnabled(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, WyrmholdPalette::black());
-    palette.setColor(QPalette::WindowText, WyrmholdPalette::yellow());
-    setPalette(palette);
-    setAutoFillBackground(true);
+    WyrmholdPalette::paintWindow(this);
     setCursor(Artwork::swordCursor());
     setWindowIcon(Artwork::icon(QStringLiteral(":/wyrmhold/icon-sword.png")));
     setFont(timesNewRoman(10.2));

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <QColor>
+#include <QPalette>
+#include <QWidget>
 
 // The colours every window shares.
 namespace WyrmholdPalette {
@@ -20,5 +22,15 @@ inline QColor red()
 inline QColor white()
 {
     return QColor(0xFF, 0xFF, 0xFF);
+}
+
+/// Gives `window` the black ground and yellow text every window of the program has.
+inline void paintWindow(QWidget* window)
+{
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, black());
+    palette.setColor(QPalette::WindowText, yellow());
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
 }
 } // namespace WyrmholdPalette

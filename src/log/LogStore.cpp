@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 namespace {
 // SQLite's primary result codes the store tells apart.
@@ -314,6 +315,26 @@ LogResult LogStore::failed(const QString& what, const QSqlError& error)
     return LogResult::failure(what.isEmpty() ? errorText(error) : what + QStringLiteral(": ") + errorText(error));
 }
 
+LogResult LogStore::inTransaction(const std::function<QSqlError(QSqlDatabase&)>& steps)
+{
+    if (const LogResult opened = ensureOpen(); !opened.ok())
+        return opened;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery begin(db);
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return failed(QString(), begin.lastError());
+    QSqlError error = steps(db);
+    if (!error.isValid()) {
+        QSqlQuery commit(db);
+        if (commit.exec(QStringLiteral("COMMIT")))
+            return {};
+        error = commit.lastError();
+    }
+    const LogResult result = failed(QString(), error);
+    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+    return result;
+}
+
 void LogStore::assignSession(LogEntry& entry)
 {
     if (!entry.time.isValid())
@@ -361,45 +382,31 @@ LogResult LogStore::flush()
 
 LogResult LogStore::writeEntry(LogEntry& entry)
 {
-    if (const LogResult opened = ensureOpen(); !opened.ok())
-        return opened;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(QString(), query.lastError());
-    query.prepare(QStringLiteral("INSERT INTO entries (at, tool, summary, detail, note, session, data) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-    query.addBindValue(entry.time.toMSecsSinceEpoch());
-    query.addBindValue(notNull(entry.tool));
-    query.addBindValue(notNull(entry.summary));
-    query.addBindValue(notNull(entry.detail.join(QLatin1Char('\n'))));
-    query.addBindValue(notNull(entry.note));
-    query.addBindValue(notNull(entry.session));
-    query.addBindValue(entry.data.isEmpty() ? QStringLiteral("{}") : entry.data);
-    bool ok = query.exec();
-    QSqlError error = query.lastError();
-    const qint64 id = query.lastInsertId().toLongLong();
-    if (ok) {
+    qint64 id = 0;
+    const LogResult result = inTransaction([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("INSERT INTO entries (at, tool, summary, detail, note, session, data) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        query.addBindValue(entry.time.toMSecsSinceEpoch());
+        query.addBindValue(notNull(entry.tool));
+        query.addBindValue(notNull(entry.summary));
+        query.addBindValue(notNull(entry.detail.join(QLatin1Char('\n'))));
+        query.addBindValue(notNull(entry.note));
+        query.addBindValue(notNull(entry.session));
+        query.addBindValue(entry.data.isEmpty() ? QStringLiteral("{}") : entry.data);
+        if (!query.exec())
+            return query.lastError();
+        id = query.lastInsertId().toLongLong();
         QSqlQuery meta(db);
         meta.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('session', ?), "
                                     "('session_named', ?)"));
         meta.addBindValue(notNull(entry.session));
         meta.addBindValue(entry.session == m_session && m_sessionNamed ? QStringLiteral("1") : QStringLiteral("0"));
-        ok = meta.exec();
-        if (!ok)
-            error = meta.lastError();
-    }
-    if (ok) {
-        QSqlQuery commit(db);
-        if (commit.exec(QStringLiteral("COMMIT"))) {
-            entry.id = id;
-            return {};
-        }
-        error = commit.lastError();
-    }
-    const LogResult result = failed(QString(), error);
-    QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return result.ok() ? LogResult::failure(QStringLiteral("the entry could not be written")) : result;
+        return meta.exec() ? QSqlError() : meta.lastError();
+    });
+    if (result.ok())
+        entry.id = id;
+    return result;
 }
 
 LogResult LogStore::addPath(qint64 id, const QString& path)
@@ -414,35 +421,24 @@ LogResult LogStore::addPath(qint64 id, const QString& path)
             return {};
         }
     }
-    if (const LogResult opened = ensureOpen(); !opened.ok())
-        return opened;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(QString(), query.lastError());
-    query.prepare(QStringLiteral("SELECT data FROM entries WHERE id = ?"));
-    query.addBindValue(id);
-    if (!query.exec() || !query.next()) {
-        const LogResult result = query.lastError().isValid()
-                                     ? failed(QString(), query.lastError())
-                                     : LogResult::failure(QStringLiteral("the entry is no longer in the log"));
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return result;
-    }
-    QJsonObject data = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
-    QJsonArray paths = data.value(QStringLiteral("paths")).toArray();
-    if (!paths.contains(path))
-        paths.append(path);
-    data.insert(QStringLiteral("paths"), paths);
-    query.prepare(QStringLiteral("UPDATE entries SET data = ? WHERE id = ?"));
-    query.addBindValue(QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
-    query.addBindValue(id);
-    if (!query.exec() || !query.exec(QStringLiteral("COMMIT"))) {
-        const LogResult result = failed(QString(), query.lastError());
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return result;
-    }
-    return {};
+    return inTransaction([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT data FROM entries WHERE id = ?"));
+        query.addBindValue(id);
+        if (!query.exec())
+            return query.lastError();
+        if (!query.next())
+            return QSqlError(QStringLiteral("the entry is no longer in the log"), QString(), QSqlError::UnknownError);
+        QJsonObject data = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
+        QJsonArray paths = data.value(QStringLiteral("paths")).toArray();
+        if (!paths.contains(path))
+            paths.append(path);
+        data.insert(QStringLiteral("paths"), paths);
+        query.prepare(QStringLiteral("UPDATE entries SET data = ? WHERE id = ?"));
+        query.addBindValue(QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        query.addBindValue(id);
+        return query.exec() ? QSqlError() : query.lastError();
+    });
 }
 
 LogResult LogStore::setNote(qint64 id, const QString& note)
@@ -460,50 +456,31 @@ LogResult LogStore::setNote(qint64 id, const QString& note)
 
 LogResult LogStore::remove(const QList<qint64>& ids)
 {
-    if (const LogResult opened = ensureOpen(); !opened.ok())
-        return opened;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(QString(), query.lastError());
-    query.prepare(QStringLiteral("DELETE FROM entries WHERE id = ?"));
-    for (const qint64 id : ids) {
-        query.addBindValue(id);
-        if (!query.exec()) {
-            const LogResult result = failed(QString(), query.lastError());
-            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-            return result;
+    return inTransaction([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("DELETE FROM entries WHERE id = ?"));
+        for (const qint64 id : ids) {
+            query.addBindValue(id);
+            if (!query.exec())
+                return query.lastError();
         }
-    }
-    if (!query.exec(QStringLiteral("COMMIT"))) {
-        const LogResult result = failed(QString(), query.lastError());
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return result;
-    }
-    return {};
+        return QSqlError();
+    });
 }
 
 LogResult LogStore::clear()
 {
     m_pending.clear();
-    if (const LogResult opened = ensureOpen(); !opened.ok())
-        return opened;
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return failed(QString(), query.lastError());
-    // Emptying the text index at once is far quicker than a delete per entry.
-    const bool ok = (!m_textIndex || (query.exec(QStringLiteral("DROP TRIGGER entries_text_delete")) &&
-                                      query.exec(QStringLiteral("INSERT INTO entries_text (entries_text) "
-                                                                "VALUES ('delete-all')")))) &&
-                    query.exec(QStringLiteral("DELETE FROM entries")) &&
-                    (!m_textIndex || query.exec(kVersion2.at(2))) && query.exec(QStringLiteral("COMMIT"));
-    if (!ok) {
-        const LogResult result = failed(QString(), query.lastError());
-        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-        return result;
-    }
-    return {};
+    return inTransaction([this](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        // Emptying the text index at once is far quicker than a delete per entry.
+        const bool ok = (!m_textIndex || (query.exec(QStringLiteral("DROP TRIGGER entries_text_delete")) &&
+                                          query.exec(QStringLiteral("INSERT INTO entries_text (entries_text) "
+                                                                    "VALUES ('delete-all')")))) &&
+                        query.exec(QStringLiteral("DELETE FROM entries")) &&
+                        (!m_textIndex || query.exec(kVersion2.at(2)));
+        return ok ? QSqlError() : query.lastError();
+    });
 }
 
 LogResult LogStore::startSession(const QString& name)

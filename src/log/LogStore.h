@@ -85,6 +85,9 @@ private:
     LogResult migrate(QSqlDatabase& db, int from);
     LogResult writeEntry(LogEntry& entry);
     LogResult failed(const QString& what, const QSqlError& error);
+    /// Runs `steps` in one write transaction of the open file: committed when
+    /// they return no error, rolled back otherwise.
+    LogResult inTransaction(const std::function<QSqlError(QSqlDatabase&)>& steps);
     LogResult ensureOpen();
     void loadSession(QSqlDatabase& db);
     void assignSession(LogEntry& entry);
