@@ -122,6 +122,17 @@ LogEntry readEntry(const QSqlQuery& query)
 }
 
 const QString kColumns = QStringLiteral("id, at, tool, summary, detail, note, session, data");
+// An entry's data with `path` added to its "paths", once.
+QString withPath(const QString& data, const QString& path)
+{
+    QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
+    QJsonArray paths = object.value(QStringLiteral("paths")).toArray();
+    if (!paths.contains(path))
+        paths.append(path);
+    object.insert(QStringLiteral("paths"), paths);
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
 
 QString LogStore::defaultPath()
@@ -361,8 +372,10 @@ LogResult LogStore::append(LogEntry& entry)
     LogResult result = flush();
     if (result.ok())
         result = writeEntry(entry);
-    if (!result.ok())
+    if (!result.ok()) {
+        entry.id = m_nextProvisional--;
         m_pending.append(entry);
+    }
     return result;
 }
 
@@ -373,8 +386,13 @@ LogResult LogStore::flush()
     if (const LogResult opened = ensureOpen(); !opened.ok())
         return opened;
     while (!m_pending.isEmpty()) {
-        if (const LogResult written = writeEntry(m_pending.first()); !written.ok())
+        LogEntry& entry = m_pending.first();
+        const qint64 provisional = entry.id;
+        if (const LogResult written = writeEntry(entry); !written.ok()) {
+            entry.id = provisional;
             return written;
+        }
+        m_written.insert(provisional, entry.id);
         m_pending.removeFirst();
     }
     return {};
@@ -411,15 +429,14 @@ LogResult LogStore::writeEntry(LogEntry& entry)
 
 LogResult LogStore::addPath(qint64 id, const QString& path)
 {
-    for (LogEntry& entry : m_pending) {
-        if (entry.id == id) {
-            QJsonObject data = QJsonDocument::fromJson(entry.data.toUtf8()).object();
-            QJsonArray paths = data.value(QStringLiteral("paths")).toArray();
-            paths.append(path);
-            data.insert(QStringLiteral("paths"), paths);
-            entry.data = QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact));
-            return {};
+    if (id < 0) {
+        for (LogEntry& entry : m_pending) {
+            if (entry.id == id) {
+                entry.data = withPath(entry.data, path);
+                return {};
+            }
         }
+        id = m_written.value(id);
     }
     return inTransaction([&](QSqlDatabase& db) {
         QSqlQuery query(db);
@@ -429,13 +446,9 @@ LogResult LogStore::addPath(qint64 id, const QString& path)
             return query.lastError();
         if (!query.next())
             return QSqlError(QStringLiteral("the entry is no longer in the log"), QString(), QSqlError::UnknownError);
-        QJsonObject data = QJsonDocument::fromJson(query.value(0).toString().toUtf8()).object();
-        QJsonArray paths = data.value(QStringLiteral("paths")).toArray();
-        if (!paths.contains(path))
-            paths.append(path);
-        data.insert(QStringLiteral("paths"), paths);
+        const QString data = withPath(query.value(0).toString(), path);
         query.prepare(QStringLiteral("UPDATE entries SET data = ? WHERE id = ?"));
-        query.addBindValue(QString::fromUtf8(QJsonDocument(data).toJson(QJsonDocument::Compact)));
+        query.addBindValue(data);
         query.addBindValue(id);
         return query.exec() ? QSqlError() : query.lastError();
     });

@@ -3,6 +3,7 @@
 
 #include "log/LogEntry.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -48,13 +49,15 @@ public:
     bool hasTextIndex() const { return m_textIndex; }
 
     /// Records `entry` (its time set to now if unset, its session to the
-    /// current one) and sets its id. On failure the entry is kept pending.
+    /// current one) and sets its id. On failure the entry is kept pending
+    /// under a provisional id below zero, which addPath accepts until and
+    /// after the entry is written.
     LogResult append(LogEntry& entry);
     /// Writes the pending entries; fails as append does.
     LogResult flush();
     qsizetype pendingCount() const { return m_pending.size(); }
 
-    /// Adds `path` to the "paths" of the entry's data.
+    /// Adds `path` to the "paths" of the entry's data, once.
     LogResult addPath(qint64 id, const QString& path);
     LogResult setNote(qint64 id, const QString& note);
     LogResult remove(const QList<qint64>& ids);
@@ -100,6 +103,8 @@ private:
     bool m_textIndex = false;
     bool m_reopen = false;
     QList<LogEntry> m_pending;
+    qint64 m_nextProvisional = -1;
+    QHash<qint64, qint64> m_written; // provisional id -> id in the file
     QString m_session;
     bool m_sessionNamed = false;
     QDateTime m_lastTime;

@@ -38,13 +38,17 @@ SessionLog::SessionLog(QObject* parent)
 
 bool SessionLog::enabled() const
 {
-    return QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold"))
-        .value(QStringLiteral("log/enabled"), true)
-        .toBool();
+    // Read once: every roll asks.
+    if (!m_enabled)
+        m_enabled = QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold"))
+                        .value(QStringLiteral("log/enabled"), true)
+                        .toBool();
+    return *m_enabled;
 }
 
 void SessionLog::setEnabled(bool on)
 {
+    m_enabled = on;
     QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")).setValue(QStringLiteral("log/enabled"), on);
 }
 
@@ -61,8 +65,9 @@ qint64 SessionLog::record(QWidget* window, LogEntry entry)
         return 0;
     const LogResult result = m_store->append(entry);
     if (!result.ok()) {
+        // Kept to be written later: a path saved meanwhile still reaches it.
         failed(window, result);
-        return 0;
+        return entry.id;
     }
     emit changed();
     return entry.id;
@@ -70,7 +75,7 @@ qint64 SessionLog::record(QWidget* window, LogEntry entry)
 
 void SessionLog::addPath(QWidget* window, qint64 id, const QString& path)
 {
-    if (id <= 0 || !enabled())
+    if (id == 0 || !enabled())
         return;
     const LogResult result = m_store->addPath(id, path);
     if (!result.ok())

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QAction;
 class QTimer;
@@ -64,5 +65,6 @@ private:
     std::unique_ptr<LogStore> m_store;
     QTimer* m_retry = nullptr;
     bool m_told = false;
+    mutable std::optional<bool> m_enabled;
     QPointer<SessionLogWindow> m_window;
 };

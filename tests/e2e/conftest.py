@@ -139,6 +139,10 @@ def start(session, binary, tmp_path, output_dir, request):
             with open(os.path.join(output_dir, name + ".log"), "a") as out:
                 status = app.process.poll()
                 out.write("the program is still running\n" if status is None else f"the program ended: {status}\n")
+            # The program's own output (a sanitizer's report, a Qt warning)
+            # goes to the test's output too, where a CI log shows it.
+            with open(os.path.join(output_dir, name + ".log"), errors="replace") as text:
+                print(f"--- the program's output ({name}):\n" + text.read()[-20000:])
         app.stop()
 
 

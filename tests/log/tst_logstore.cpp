@@ -388,10 +388,25 @@ void TestLogStore::lockedFileKeepsEntriesPending()
     QVERIFY(!result.ok());
     QVERIFY2(result.error.contains(QStringLiteral("locked"), Qt::CaseInsensitive), qPrintable(result.error));
     QCOMPARE(store.pendingCount(), 1);
+    // A report saved while the entry waits: its path is kept with the entry,
+    // and one saved after the entry was written reaches it by the same id.
+    QVERIFY(a.id < 0);
+    const qint64 waiting = a.id;
+    VERIFY_OK(store.addPath(waiting, QStringLiteral("/home/gm/Frostfang.rtf")));
     QVERIFY(other.exec(QStringLiteral("COMMIT")));
     LogEntry b = entry(QStringLiteral("morale"), QStringLiteral("after"));
     VERIFY_OK(store.append(b));
     QCOMPARE(store.count({}), 2);
+    VERIFY_OK(store.addPath(waiting, QStringLiteral("/home/gm/Frostfang.pdf")));
+    VERIFY_OK(store.addPath(waiting, QStringLiteral("/home/gm/Frostfang.pdf")));
+    const LogEntry written = store.entries({.text = QStringLiteral("while locked")}).value(0);
+    QVERIFY(written.id > 0);
+    QCOMPARE(QJsonDocument::fromJson(written.data.toUtf8())
+                 .object()
+                 .value(QStringLiteral("paths"))
+                 .toVariant()
+                 .toStringList(),
+             (QStringList{QStringLiteral("/home/gm/Frostfang.rtf"), QStringLiteral("/home/gm/Frostfang.pdf")}));
 }
 
 void TestLogStore::corruptFileMovedAside()
