@@ -116,11 +116,7 @@ LogEntry morale(const MoraleSummary& check)
 
 LogEntry weapon(const WeaponSheet& sheet, const QString& report)
 {
-    int powers = 0;
-    for (int k = 0; k < WeaponSheet::kSlots; ++k)
-        if (sheet.lblExt[static_cast<std::size_t>(k)] != WeaponSheet::placeholder(k) &&
-            !sheet.lblExt[static_cast<std::size_t>(k)].isEmpty())
-            ++powers;
+    const int powers = sheet.powerCount();
     const QString name = sheet.txtName.trimmed().isEmpty() ? QStringLiteral("Unnamed weapon") : oneLine(sheet.txtName);
     QString summary = QStringLiteral("%1: Int %2, %3").arg(name).arg(sheet.intelligence).arg(oneLine(sheet.lblAlign));
     summary += powers == 1 ? QStringLiteral(", 1 extraordinary power")

@@ -134,4 +134,14 @@ Distribution weaponAlignment()
     }
     return result;
 }
+Distribution weaponPowers()
+{
+    // Made by tests/stats/powers_reference.cpp (its default seed): weapons
+    // with 0, 1, ... 6 powers.
+    static constexpr std::array<long long, 7> kCounts = {89963227, 9282503, 683937, 58536, 10411, 1289, 97};
+    Distribution result;
+    for (std::size_t k = 0; k < kCounts.size(); ++k)
+        result.append(outcome(static_cast<int>(k), static_cast<double>(kCounts[k]) / kPowersReferenceRun));
+    return result;
+}
 } // namespace Distributions

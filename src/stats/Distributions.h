@@ -54,6 +54,16 @@ Distribution weaponIntelligence();
 /// the alignment table, value = row index, label = the alignment's name.
 Distribution weaponAlignment();
 
+/// The number of extraordinary powers a generated weapon has, 0 ... 6. The
+/// generator draws its slots in passes until no two slots agree, and a pass
+/// it rejects leaves its power rolls to the next, so no closed form gives
+/// these chances: they are the shares of a reference run of the generator
+/// itself (kPowersReferenceRun weapons from a fixed seed), each within a
+/// few hundred-thousandths of the true chance.
+Distribution weaponPowers();
+/// How many weapons the reference run of weaponPowers() generated.
+inline constexpr long long kPowersReferenceRun = 100'000'000;
+
 /// The row of the alignment table a roll of 1 ... 100 lands on; -1 for none.
 int alignmentRow(double roll);
 } // namespace Distributions

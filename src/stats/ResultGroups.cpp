@@ -31,7 +31,7 @@ public:
 
     ResultGroup group(QString key, QString title, QString axis, Distribution distribution) const
     {
-        ResultGroup g{std::move(key), std::move(title), std::move(axis), std::move(distribution), {}, 0, {}};
+        ResultGroup g{std::move(key), std::move(title), std::move(axis), std::move(distribution), {}, 0, {}, {}};
         g.observed.fill(0, g.distribution.size());
         long long inside = 0;
         for (qsizetype k = 0; k < g.distribution.size(); ++k) {
@@ -125,6 +125,7 @@ struct ResultTally::State
     double moraleExpected = 0;
     Tally intelligence;
     Tally alignment;
+    Tally powers;
 };
 
 ResultTally::ResultTally() : m(std::make_unique<State>()) {}
@@ -134,7 +135,7 @@ ResultTally::~ResultTally() = default;
 void ResultTally::add(const QString& tool, const QJsonObject& data)
 {
     auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses, impossibleFailures,
-           moraleExpected, intelligence, alignment] = *m;
+           moraleExpected, intelligence, alignment, powers] = *m;
     if (tool == QLatin1String("dice")) {
         const auto n = wholeNumber(data, QStringLiteral("dice"));
         const auto s = wholeNumber(data, QStringLiteral("sides"));
@@ -184,6 +185,8 @@ void ResultTally::add(const QString& tool, const QJsonObject& data)
         const QJsonValue roll = data.value(QStringLiteral("alignmentRoll"));
         if (roll.isDouble())
             alignment.add(Distributions::alignmentRow(roll.toDouble()));
+        if (const auto n = wholeNumber(data, QStringLiteral("powers")))
+            powers.add(*n);
     }
 }
 
@@ -195,7 +198,7 @@ void ResultTally::add(const LoggedResult& result)
 QList<ResultGroup> ResultTally::groups() const
 {
     const auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses,
-                 impossibleFailures, moraleExpected, intelligence, alignment] = *m;
+                 impossibleFailures, moraleExpected, intelligence, alignment, powers] = *m;
     QList<ResultGroup> groups;
     for (const auto& [setting, tally] : dice) {
         const auto [n, s, p, m] = setting;
@@ -240,6 +243,13 @@ QList<ResultGroup> ResultTally::groups() const
     if (!alignment.isEmpty())
         groups.append(tested(alignment.group(QStringLiteral("weapon alignment"), QStringLiteral("Weapons: alignment"),
                                              QStringLiteral("Alignment"), Distributions::weaponAlignment())));
+    if (!powers.isEmpty()) {
+        ResultGroup g = powers.group(QStringLiteral("weapon powers"), QStringLiteral("Weapons: extraordinary powers"),
+                                     QStringLiteral("Extraordinary powers"), Distributions::weaponPowers());
+        g.basis = QStringLiteral("Expected as %1 weapons made by the generator fell")
+                      .arg(QLocale().toString(Distributions::kPowersReferenceRun));
+        groups.append(tested(g));
+    }
     return groups;
 }
 
@@ -279,6 +289,8 @@ QStringList figureLines(const ResultGroup& group)
         lines << (fit.results < kMinimumResults
                       ? QStringLiteral("(a verdict needs at least %1 results)").arg(kMinimumResults)
                       : QStringLiteral("(the rules leave too little room for these results to fall otherwise)"));
+    if (!group.basis.isEmpty())
+        lines << QStringLiteral("(%1)").arg(group.basis);
     return lines;
 }
 

@@ -8,6 +8,17 @@ QString WeaponSheet::lblInt() const
     return WeaponTables::intelligenceText(intelligence);
 }
 
+int WeaponSheet::powerCount() const
+{
+    int powers = 0;
+    for (int k = 0; k < kSlots; ++k) {
+        const QString& text = lblExt[static_cast<std::size_t>(k)];
+        if (!text.isEmpty() && text != placeholder(k))
+            ++powers;
+    }
+    return powers;
+}
+
 WeaponSheet::Slots WeaponSheet::placeholders()
 {
     Slots group;

@@ -43,6 +43,8 @@ struct WeaponSheet
 
     /// The intelligence as the report shows it.
     QString lblInt() const;
+    /// The extraordinary powers drawn: power slots holding a power's text.
+    int powerCount() const;
 
     /// "1" ... "6".
     static Slots placeholders();

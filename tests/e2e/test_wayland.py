@@ -31,10 +31,12 @@ def test_start_open_each_tool_roll_and_exit(app):
 
     critical = open_window(app, "Critical Hits")
     critical.press("Roll")
+    # The labels are read one by one: wait until every one shows the roll.
     location, area, severity, effect = wait_for(
-        lambda: (lambda now: now if now[0].isdigit() and 1 <= int(now[0]) <= 10 else None)(critical_shown(critical)),
-        5.0, "the location roll")
-    assert area and effect and severity.isdigit()
+        lambda: (lambda now: now if now[0].isdigit() and now[1] and now[2].isdigit() and now[3] else None)(
+            critical_shown(critical)),
+        5.0, "the critical hit")
+    assert 1 <= int(location) <= 10
     close(critical)
 
     rolls = open_window(app, "Morale Rolls")

@@ -4,7 +4,13 @@
 #include "critical/CriticalHit.h"
 #include "dice/DiceRoll.h"
 #include "morale/MoraleCheck.h"
+#include "weapon/WeaponGenerator.h"
+#include "weapon/WeaponSheet.h"
 #include "weapon/WeaponTables.h"
+
+#include "stats/GoodnessOfFit.h"
+
+#include "SeededRandom.h"
 
 #include "app/Conversions.h"
 #include "app/RandomSource.h"
@@ -97,6 +103,7 @@ private slots:
     void moraleSuccessChance_data();
     void moraleSuccessChance();
     void alignmentLabelsAndRows();
+    void weaponPowersAsTheGeneratorGivesThem();
 };
 
 void TestDistributions::matchesTheRuleEnumerated_data()
@@ -214,6 +221,37 @@ void TestDistributions::alignmentLabelsAndRows()
     QCOMPARE(d[5].probability, 0.25); // Lawful Good: 31-55
     QCOMPARE(Distributions::alignmentRow(0), -1);
     QCOMPARE(Distributions::alignmentRow(81), 8);
+}
+
+void TestDistributions::weaponPowersAsTheGeneratorGivesThem()
+{
+    const Distribution d = Distributions::weaponPowers();
+    QCOMPARE(d.size(), WeaponSheet::kSlots + 1);
+    double sum = 0;
+    for (qsizetype k = 0; k < d.size(); ++k) {
+        QCOMPARE(d[k].value, static_cast<int>(k));
+        sum += d[k].probability;
+    }
+    QVERIFY(qFuzzyCompare(sum, 1.0));
+
+    // A run of the generator from another seed than the table's fits the
+    // table: a change to the generator or its tables that moves the chances
+    // by half a percentage point or more does not.
+    SeededRandom source(7);
+    QList<long long> counts(d.size());
+    constexpr int kWeapons = 100'000;
+    for (int i = 0; i < kWeapons; ++i) {
+        WeaponSheet sheet;
+        WeaponGenerator::generate(sheet, false, false);
+        ++counts[sheet.powerCount()];
+    }
+    QList<double> chances;
+    for (const auto& outcome : d)
+        chances << outcome.probability;
+    const GoodnessOfFit::Fit fit = GoodnessOfFit::test(counts, chances);
+    QVERIFY(fit.judged);
+    QVERIFY2(fit.pValue >= 0.001,
+             qPrintable(QStringLiteral("chi-squared %1, p %2").arg(fit.chiSquare).arg(fit.pValue)));
 }
 
 QTEST_GUILESS_MAIN(TestDistributions)

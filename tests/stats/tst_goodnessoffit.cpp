@@ -262,9 +262,10 @@ void TestGoodnessOfFit::weaponTablesAndCriticalSizes()
         keys << g.key;
     QCOMPARE(keys, (QStringList{QStringLiteral("critical location"), QStringLiteral("critical severity 0"),
                                 QStringLiteral("critical severity 2"), QStringLiteral("weapon intelligence"),
-                                QStringLiteral("weapon alignment")}));
-    const ResultGroup alignment = groupResults(log).last();
+                                QStringLiteral("weapon alignment"), QStringLiteral("weapon powers")}));
+    const ResultGroup alignment = groupResults(log)[4];
     QCOMPARE(alignment.observed[7], 1); // 61-80: Neutral (absolute)
+    QCOMPARE(groupResults(log).last().observed, (QList<long long>{0, 1, 0, 0, 0, 0, 0}));
     QCOMPARE(groupResults(log).first().fit.results, 3);
 }
 
