@@ -2,20 +2,41 @@
 #include "app/Artwork.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHash>
+#include <QImageReader>
+
+namespace {
+// The same picture twice as large: name@2x.png.
+QString doubleSize(const QString& path)
+{
+    QString large = path;
+    const qsizetype dot = large.lastIndexOf(QLatin1Char('.'));
+    large.insert(dot < 0 ? large.size() : dot, QStringLiteral("@2x"));
+    return large;
+}
+
+QPixmap read(const QString& path)
+{
+    // Read as the format its name gives: left to guess, Qt would load every
+    // image format plugin on the system to ask it, the first time, which
+    // costs the menu milliseconds before its first paint.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    // The reader gives a file named name@2x.png a device pixel ratio of 2.
+    return QPixmap::fromImage(reader.read());
+}
+} // namespace
 
 QPixmap Artwork::picture(const QString& path)
 {
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
-        QString large = path;
-        const qsizetype dot = large.lastIndexOf(QLatin1Char('.'));
-        large.insert(dot < 0 ? large.size() : dot, QStringLiteral("@2x"));
-        // QImageReader gives a file named name@2x.png a device pixel ratio of 2.
+        const QString large = doubleSize(path);
         if (QFile::exists(large))
-            return QPixmap(large);
+            return read(large);
     }
-    return QPixmap(path);
+    return read(path);
 }
 
 QCursor Artwork::swordCursor()
@@ -31,7 +52,12 @@ QIcon Artwork::icon(const QString& path)
     // A window's icon is decoded at its first loading only, not at every one.
     static QHash<QString, QIcon> decoded;
     auto found = decoded.constFind(path);
-    if (found == decoded.constEnd())
-        found = decoded.insert(path, QIcon(path));
+    if (found == decoded.constEnd()) {
+        QIcon icon;
+        icon.addPixmap(read(path));
+        if (const QString large = doubleSize(path); QFile::exists(large))
+            icon.addPixmap(read(large));
+        found = decoded.insert(path, icon);
+    }
     return *found;
 }
