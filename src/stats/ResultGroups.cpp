@@ -245,7 +245,7 @@ QList<ResultGroup> ResultTally::groups() const
                                              QStringLiteral("Alignment"), Distributions::weaponAlignment())));
     if (!powers.isEmpty()) {
         ResultGroup g = powers.group(QStringLiteral("weapon powers"), QStringLiteral("Weapons: extraordinary powers"),
-                                     QStringLiteral("Extraordinary powers"), Distributions::weaponPowers());
+                                     QStringLiteral("Powers"), Distributions::weaponPowers());
         g.basis = QStringLiteral("Expected as %1 weapons made by the generator fell")
                       .arg(QLocale().toString(Distributions::kPowersReferenceRun));
         groups.append(tested(g));
