@@ -272,7 +272,8 @@ QStringList figureLines(const ResultGroup& group)
     else if (fit.degreesOfFreedom >= 1) {
         const qsizetype bins = std::count_if(group.distribution.begin(), group.distribution.end(),
                                              [](const auto& outcome) { return outcome.probability > 0; });
-        QString chi = QString::fromUtf8("χ² = %1 with %2 degrees of freedom")
+        QString chi = QString::fromUtf8(fit.degreesOfFreedom == 1 ? "χ² = %1 with %2 degree of freedom"
+                                                                  : "χ² = %1 with %2 degrees of freedom")
                           .arg(number(fit.chiSquare, 2))
                           .arg(fit.degreesOfFreedom);
         if (fit.pools.size() < bins)

@@ -227,6 +227,8 @@ void TestGoodnessOfFit::moraleSuccessesAgainstTheTargets()
     QVERIFY(qFuzzyCompare(successes.expected(0), 19 * 10.0 / 19 + 19 * 9.0 / 19));
     QCOMPARE(successes.observed[0] + successes.observed[1], 38);
     QCOMPARE(successes.outside, 0);
+    QVERIFY2(figureLines(successes).join(QLatin1Char('\n')).contains(QStringLiteral(" with 1 degree of freedom")),
+             qPrintable(figureLines(successes).join(QLatin1Char('\n'))));
 
     // A success against a target of 1 cannot happen; nor can a failure against 20.
     log << LoggedResult{QStringLiteral("morale"), QJsonObject{{QStringLiteral("rating"), 1},
