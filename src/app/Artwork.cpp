@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
+#include <QPixmapCache>
 
 namespace {
 // The same picture twice as large: name@2x.png.
@@ -19,13 +20,20 @@ QString doubleSize(const QString& path)
 
 QPixmap read(const QString& path)
 {
+    // Windows are built again at every opening: decode each picture once.
+    const QString key = QStringLiteral("wyrmhold:") + path;
+    QPixmap pixmap;
+    if (QPixmapCache::find(key, &pixmap))
+        return pixmap;
     // Read as the format its name gives: left to guess, Qt would load every
     // image format plugin on the system to ask it, the first time, which
     // costs the menu milliseconds before its first paint.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     // The reader gives a file named name@2x.png a device pixel ratio of 2.
-    return QPixmap::fromImage(reader.read());
+    pixmap = QPixmap::fromImage(reader.read());
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
 }
 } // namespace
 
