@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QHash>
 #include <QImageReader>
 #include <QPixmapCache>
 
@@ -57,15 +56,10 @@ QCursor Artwork::swordCursor()
 
 QIcon Artwork::icon(const QString& path)
 {
-    // A window's icon is decoded at its first loading only, not at every one.
-    static QHash<QString, QIcon> decoded;
-    auto found = decoded.constFind(path);
-    if (found == decoded.constEnd()) {
-        QIcon icon;
-        icon.addPixmap(read(path));
-        if (const QString large = doubleSize(path); QFile::exists(large))
-            icon.addPixmap(read(large));
-        found = decoded.insert(path, icon);
-    }
-    return *found;
+    // Built from the cached pictures, so a window's icon is decoded once.
+    QIcon icon;
+    icon.addPixmap(read(path));
+    if (const QString large = doubleSize(path); QFile::exists(large))
+        icon.addPixmap(read(large));
+    return icon;
 }

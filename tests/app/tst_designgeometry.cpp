@@ -282,16 +282,8 @@ void TestDesignGeometry::controlsStandWhereDesigned_data()
 void TestDesignGeometry::controlsStandWhereDesigned()
 {
     QFETCH(QString, name);
-    FormWindow* window = nullptr;
-    if (name == FormNames::kMenu) {
-        m_menu = std::make_unique<MainMenu>();
-        window = m_menu.get();
-    } else {
-        window = FormRegistry::instance().load(name);
-    }
+    FormWindow* window = WindowTest::show(name, name == FormNames::kMenu, m_menu);
     QVERIFY(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->devicePixelRatio(), qApp->devicePixelRatio());
 
     const QStringList faults = GeometryCheck(window).faults(rowsOf(m_design, name));

@@ -79,16 +79,8 @@ void TestHighDpi::windowsDrawAtTwiceThePixels_data()
 void TestHighDpi::windowsDrawAtTwiceThePixels()
 {
     QFETCH(QString, name);
-    FormWindow* window = nullptr;
-    if (name.isEmpty()) {
-        m_menu = std::make_unique<MainMenu>();
-        window = m_menu.get();
-    } else {
-        window = FormRegistry::instance().load(name);
-    }
+    FormWindow* window = WindowTest::show(name, name.isEmpty(), m_menu);
     QVERIFY(window);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
     QCOMPARE(window->devicePixelRatio(), 2.0);
 
     const QPixmap shot = window->grab();

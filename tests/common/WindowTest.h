@@ -3,6 +3,7 @@
 
 #include "app/CaptionLabel.h"
 #include "app/FormRegistry.h"
+#include "app/MainMenu.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace WindowTest {
 /// The ways a user closes a window.
@@ -67,6 +69,24 @@ inline void onNextModal(std::function<void(QWidget*)> action, int attempts = 500
 inline void flushDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+/// Shows the main menu (made into `menu`, which owns it) when `isMenu`, else
+/// loads and shows the registered form `name`; the window once it is exposed,
+/// or nullptr.
+inline FormWindow* show(const QString& name, bool isMenu, std::unique_ptr<MainMenu>& menu)
+{
+    FormWindow* window = nullptr;
+    if (isMenu) {
+        menu = std::make_unique<MainMenu>();
+        window = menu.get();
+    } else {
+        window = FormRegistry::instance().load(name);
+    }
+    if (!window)
+        return nullptr;
+    window->show();
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
 /// Unloads every registered window and deletes it.

@@ -1,39 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "SeededRandom.h"
 #include "Shots.h"
 
 #include "stats/StatisticsView.h"
 #include "stats/StatisticsWindow.h"
 
-#include "app/RandomSource.h"
 #include "critical/CriticalHit.h"
 #include "dice/DiceRoll.h"
 
 #include <QComboBox>
 #include <QJsonArray>
 
-#include <random>
-
-namespace {
-// A fixed sequence, so that the pictures stay the same from run to run.
-class SeededRandom final : public RandomSource
-{
-public:
-    SeededRandom() { setRandomSource(this); }
-    ~SeededRandom() override { setRandomSource(nullptr); }
-    SeededRandom(const SeededRandom&) = delete;
-    SeededRandom& operator=(const SeededRandom&) = delete;
-
-    float next() override { return std::uniform_real_distribution<float>(0.0f, 1.0f)(m_engine); }
-    void reseed() override {}
-
-private:
-    std::mt19937 m_engine{2024};
-};
-} // namespace
-
 void shootStatistics(const QDir& dir)
 {
-    SeededRandom random;
+    // A fixed sequence, so that the pictures stay the same from run to run.
+    SeededRandom random(2024);
     QList<LoggedResult> log;
     // An evening of 2d6 +1 each: twenty rolls of twelve.
     for (int roll = 0; roll < 20; ++roll) {
