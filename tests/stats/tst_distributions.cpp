@@ -4,13 +4,12 @@
 #include "critical/CriticalHit.h"
 #include "dice/DiceRoll.h"
 #include "morale/MoraleCheck.h"
-#include "weapon/WeaponGenerator.h"
 #include "weapon/WeaponSheet.h"
 #include "weapon/WeaponTables.h"
 
 #include "stats/GoodnessOfFit.h"
 
-#include "SeededRandom.h"
+#include "PowerCounts.h"
 
 #include "app/Conversions.h"
 #include "app/RandomSource.h"
@@ -237,14 +236,7 @@ void TestDistributions::weaponPowersAsTheGeneratorGivesThem()
     // A run of the generator from another seed than the table's fits the
     // table: a change to the generator or its tables that moves the chances
     // by half a percentage point or more does not.
-    SeededRandom source(7);
-    QList<long long> counts(d.size());
-    constexpr int kWeapons = 100'000;
-    for (int i = 0; i < kWeapons; ++i) {
-        WeaponSheet sheet;
-        WeaponGenerator::generate(sheet, false, false);
-        ++counts[sheet.powerCount()];
-    }
+    const QList<long long> counts = countPowers(100'000, 7);
     QList<double> chances;
     for (const auto& outcome : d)
         chances << outcome.probability;

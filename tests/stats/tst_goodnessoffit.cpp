@@ -259,16 +259,17 @@ void TestGoodnessOfFit::weaponTablesAndCriticalSizes()
         {QStringLiteral("critical"), QJsonObject{{QStringLiteral("size"), 9}, {QStringLiteral("location"), 5}}},
         {QStringLiteral("other"), QJsonObject{{QStringLiteral("roll"), 3}}},
     };
+    const QList<ResultGroup> groups = groupResults(log);
     QStringList keys;
-    for (const ResultGroup& g : groupResults(log))
+    for (const ResultGroup& g : groups)
         keys << g.key;
     QCOMPARE(keys, (QStringList{QStringLiteral("critical location"), QStringLiteral("critical severity 0"),
                                 QStringLiteral("critical severity 2"), QStringLiteral("weapon intelligence"),
                                 QStringLiteral("weapon alignment"), QStringLiteral("weapon powers")}));
-    const ResultGroup alignment = groupResults(log)[4];
+    const ResultGroup& alignment = groups[4];
     QCOMPARE(alignment.observed[7], 1); // 61-80: Neutral (absolute)
-    QCOMPARE(groupResults(log).last().observed, (QList<long long>{0, 1, 0, 0, 0, 0, 0}));
-    QCOMPARE(groupResults(log).first().fit.results, 3);
+    QCOMPARE(groups.last().observed, (QList<long long>{0, 1, 0, 0, 0, 0, 0}));
+    QCOMPARE(groups.first().fit.results, 3);
 }
 
 void TestGoodnessOfFit::textForCopy()
