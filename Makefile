@@ -20,6 +20,7 @@ run: build
 	$(BUILD_DIR)/wyrmhold
 
 test: build
+	@scripts/check-layers
 	QT_QPA_PLATFORM=offscreen ctest --preset $(PRESET) --output-on-failure
 
 bench:

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The session log at scale: a log of 100,000 entries opened in the Session Log
 // window, searched, its statistics read and drawn, and one more entry appended.
-#include "log/LogModel.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
-#include "log/SessionLogWindow.h"
+#include "logview/LogModel.h"
+#include "logview/SessionLogWindow.h"
 #include "stats/ResultGroups.h"
 #include "stats/StatsChart.h"
 

@@ -3,7 +3,46 @@
 
 #include "app/FormWindow.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+
 #include <memory>
+
+namespace {
+// The openers' keys reach their windows from every window of the program.
+class OpenerKeys : public QObject
+{
+public:
+    explicit OpenerKeys(FormRegistry* registry) : QObject(qApp), m_registry(registry)
+    {
+        qApp->installEventFilter(this);
+    }
+
+    void add(const QString& name, const QKeySequence& key) { m_keys.append({key[0], name}); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return QObject::eventFilter(watched, event);
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        if (key->isAutoRepeat() || !(widget->isWindow() || widget->hasFocus()))
+            return QObject::eventFilter(watched, event);
+        for (const auto& [combination, name] : std::as_const(m_keys)) {
+            if (key->keyCombination() == combination) {
+                m_registry->open(name, widget->window());
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    FormRegistry* m_registry;
+    QList<std::pair<QKeyCombination, QString>> m_keys;
+};
+} // namespace
 
 FormRegistry& FormRegistry::instance()
 {
@@ -85,4 +124,45 @@ QStringList FormRegistry::names() const
     QStringList names = m_factories.keys();
     names.sort();
     return names;
+}
+
+void FormRegistry::addOpener(const QString& name, Opener opener, const QKeySequence& key)
+{
+    m_openers.insert(name, {std::move(opener), key});
+    if (key.isEmpty() || !qApp)
+        return;
+    if (!m_keys)
+        m_keys = new OpenerKeys(this);
+    static_cast<OpenerKeys*>(m_keys)->add(name, key);
+}
+
+bool FormRegistry::hasOpener(const QString& name) const
+{
+    return m_openers.contains(name);
+}
+
+bool FormRegistry::open(const QString& name, QWidget* from)
+{
+    const auto opener = m_openers.constFind(name);
+    if (opener == m_openers.constEnd())
+        return false;
+    opener->open(from);
+    return true;
+}
+
+QKeySequence FormRegistry::key(const QString& name) const
+{
+    return m_openers.value(name).key;
+}
+
+void FormRegistry::addAfterPreparing(std::function<void()> work)
+{
+    m_afterPreparing.append(std::move(work));
+}
+
+void FormRegistry::runAfterPreparing()
+{
+    const QList<std::function<void()>> work = std::exchange(m_afterPreparing, {});
+    for (const auto& step : work)
+        step();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -9,14 +10,20 @@
 #include <functional>
 
 class FormWindow;
+class QObject;
+class QWidget;
 
-/// The program's windows by name, each loaded at most once at a time.
-/// Loading creates the window from its design (its load handler runs);
-/// unloading discards it, so the next load starts from the design again.
+/// The program's windows by name. The designed windows are loaded at most
+/// once at a time: loading creates the window from its design (its load
+/// handler runs); unloading discards it, so the next load starts from the
+/// design again. Windows of other kinds are opened through an opener that
+/// their own folder adds, so that nothing below them needs to know them.
 class FormRegistry
 {
 public:
     using Factory = std::function<FormWindow*()>;
+    /// Opens (or brings forward) a window over `from`, which may be nullptr.
+    using Opener = std::function<void(QWidget* from)>;
 
     static FormRegistry& instance();
 
@@ -47,10 +54,35 @@ public:
 
     QStringList loadedNames() const;
 
+    /// Adds an opener under `name`; `key` (when given) opens it from every
+    /// window of the program, modal ones too.
+    void addOpener(const QString& name, Opener opener, const QKeySequence& key = {});
+    bool hasOpener(const QString& name) const;
+    /// Opens the window `name` over `from`; false when no opener has that name.
+    bool open(const QString& name, QWidget* from = nullptr);
+    /// The key that opens `name` from every window; empty when there is none.
+    QKeySequence key(const QString& name) const;
+
+    /// Adds work that waits until the designed windows have been prepared
+    /// after the menu's first paint (prepareFormsAfterFirstPaint), such as
+    /// opening a file the first roll should not wait for.
+    void addAfterPreparing(std::function<void()> work);
+    /// Runs and forgets the work added by addAfterPreparing, in the order added.
+    void runAfterPreparing();
+
     /// Every window name that has been added, sorted.
     QStringList names() const;
 
 private:
+    struct OpenerEntry
+    {
+        Opener open;
+        QKeySequence key;
+    };
+
     QHash<QString, Factory> m_factories;
     QHash<QString, QPointer<FormWindow>> m_loaded;
+    QHash<QString, OpenerEntry> m_openers;
+    QList<std::function<void()>> m_afterPreparing;
+    QObject* m_keys = nullptr;
 };

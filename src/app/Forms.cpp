@@ -3,7 +3,6 @@
 
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
-#include "log/SessionLog.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -30,6 +29,8 @@ void registerAllForms()
     registerCriticalForms(registry);
     registerMoraleForms(registry);
     registerWeaponForms(registry);
+    registerLogService(registry);
+    registerSessionLogForms(registry);
 }
 
 namespace {
@@ -38,9 +39,9 @@ void prepareFrom(QPointer<QWidget> menu, std::size_t next)
     if (!menu)
         return;
     if (next >= FormNames::kPrepared.size()) {
-        // Last, the session log's file, so that the first roll does not wait to open it.
-        if (next == FormNames::kPrepared.size() && SessionLog::instance().enabled())
-            SessionLog::instance().store().open();
+        // Last, what the first roll should not wait for, such as the session log's file.
+        if (next == FormNames::kPrepared.size())
+            FormRegistry::instance().runAfterPreparing();
         return;
     }
     FormRegistry::instance().prepare(FormNames::kPrepared[next]);

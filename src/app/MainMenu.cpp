@@ -7,7 +7,6 @@
 #include "app/FormRegistry.h"
 #include "app/Messages.h"
 #include "app/NativeFrame.h"
-#include "log/SessionLog.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -62,9 +61,10 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
         connect(button, &AniPushButton::clicked, this, [form] { FormRegistry::instance().showModal(form); });
     }
     connect(control<AniPushButton>("abExit"), &AniPushButton::clicked, this, &MainMenu::abExit_Click);
-    // The log is made with the menu, so that Ctrl+L reaches it from every window.
-    SessionLog& log = SessionLog::instance();
-    connect(control<AniPushButton>("abLog"), &AniPushButton::clicked, this, [this, &log] { log.showWindow(this); });
+    auto* log = control<AniPushButton>("abLog");
+    log->setEnabled(registry.hasOpener(FormNames::kSessionLog));
+    connect(log, &AniPushButton::clicked, this,
+            [this] { FormRegistry::instance().open(FormNames::kSessionLog, this); });
     control<AniPushButton>("abDice")->setFocus();
     // Qt keeps a blocked window's activation to itself under X11: watch the
     // window manager's focus instead.

@@ -2,7 +2,6 @@
 #include "app/ResultsCopy.h"
 
 #include "app/FormWindow.h"
-#include "log/SessionLog.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -38,7 +37,6 @@ ResultsCopy::ResultsCopy(FormWindow* window)
     m_action->setEnabled(false);
     connect(m_action, &QAction::triggered, this, &ResultsCopy::copy);
     window->addAction(m_action);
-    window->addAction(SessionLog::instance().createAction(window));
     // Labels, buttons and frames leave their right-clicks to the window's ground.
     window->setContextMenuPolicy(Qt::ActionsContextMenu);
 

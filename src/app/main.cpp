@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/CommandLine.h"
+#include "app/FormNames.h"
+#include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
-#include "log/SessionLog.h"
 
 #include <QApplication>
 
@@ -32,7 +33,7 @@ int main(int argc, char* argv[])
     prepareFormsAfterFirstPaint(menu);
     menu->show();
     if (commandLine.openLog)
-        SessionLog::instance().showWindow(menu);
+        FormRegistry::instance().open(FormNames::kSessionLog, menu);
     const int status = QApplication::exec();
     delete menu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -7,20 +7,6 @@
 #include <span>
 
 namespace {
-struct SeverityRoll
-{
-    WeaponSize size;
-    int n;
-    int b;
-};
-
-constexpr std::array kSeverityRolls = {
-    SeverityRoll{WeaponSize::Smaller, 5, 1},
-    SeverityRoll{WeaponSize::Equal, 6, 2},
-    SeverityRoll{WeaponSize::OneLarger, 10, 2},
-    SeverityRoll{WeaponSize::TwoOrMoreLarger, 14, 2},
-};
-
 // A location takes the text and the region of the last row whose lowest location it reaches.
 struct AreaRow
 {
@@ -84,15 +70,14 @@ const AreaRow* areaAt(TargetKind target, Integer location)
 
 Integer rollHitLocation()
 {
-    return RoundedRoll(9, 1);
+    return RoundedRoll(kLocationRoll.n, kLocationRoll.b);
 }
 
 Integer RollSeverity(WeaponSize size)
 {
-    for (const SeverityRoll& roll : kSeverityRolls)
-        if (roll.size == size)
-            return RoundedRoll(roll.n, roll.b);
-    return RoundedRoll(kSeverityRolls.front().n, kSeverityRolls.front().b);
+    const auto index = static_cast<std::size_t>(size);
+    const RoundedRange roll = index < kSeverityRolls.size() ? kSeverityRolls[index] : kSeverityRolls.front();
+    return RoundedRoll(roll.n, roll.b);
 }
 
 QString LookUpAreaHit(TargetKind target, Integer location)

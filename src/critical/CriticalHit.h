@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <array>
+
 /// How large the weapon is against the target; sets the severity range.
 enum class WeaponSize {
     Smaller,         // optML
@@ -12,6 +14,23 @@ enum class WeaponSize {
     OneLarger,       // optLM
     TwoOrMoreLarger, // optHM
 };
+
+/// The weapon-size options' captions, in the order of WeaponSize.
+inline constexpr std::array<const char*, 4> kWeaponSizeCaptions = {
+    "Smaller than target", "Equal to target size", "One size larger than target", "Two sizes or larger than target"};
+
+/// A roll's range as RoundedRoll(n, b) takes it: b ... b + n, the ends half as likely.
+struct RoundedRange
+{
+    int n;
+    int b;
+};
+
+/// The location roll's range: 1 ... 10.
+inline constexpr RoundedRange kLocationRoll{9, 1};
+
+/// The severity roll's range for each weapon size, in the order of WeaponSize.
+inline constexpr std::array<RoundedRange, 4> kSeverityRolls = {{{5, 1}, {6, 2}, {10, 2}, {14, 2}}};
 
 enum class WeaponType {
     Slashing,

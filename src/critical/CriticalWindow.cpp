@@ -7,11 +7,11 @@
 #include "app/Palette.h"
 #include "app/ResultsCopy.h"
 #include "app/Rolls.h"
-#include "critical/CriticalGuide.h"
 #include "critical/CriticalHit.h"
+#include "critical/CriticalLogEntry.h"
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
-#include "log/LogEntries.h"
+#include "critical/GuideFootnote.h"
 #include "log/SessionLog.h"
 
 #include <QRadioButton>
@@ -33,13 +33,13 @@ constexpr ControlSpec kControls[] = {
      .align = TextAlign::Center, .flags = RedText},
     {.name = "Frame1", .kind = Frame, .caption = "Weapon Size", .box = {120, 960, 2892, 1812}, .points = 10.2,
      .flags = RedText | Bold},
-    {.name = "optML", .kind = Option, .caption = "Smaller than target", .box = {120, 240, 1812, 372}, .points = 9,
+    {.name = "optML", .kind = Option, .caption = kWeaponSizeCaptions[0], .box = {120, 240, 1812, 372}, .points = 9,
      .flags = kOption | Checked, .parent = "Frame1"},
-    {.name = "optMM", .kind = Option, .caption = "Equal to target size", .box = {120, 600, 1812, 372}, .points = 9,
+    {.name = "optMM", .kind = Option, .caption = kWeaponSizeCaptions[1], .box = {120, 600, 1812, 372}, .points = 9,
      .flags = kOption, .parent = "Frame1"},
-    {.name = "optLM", .kind = Option, .caption = "One size larger than target", .box = {120, 960, 2412, 372},
+    {.name = "optLM", .kind = Option, .caption = kWeaponSizeCaptions[2], .box = {120, 960, 2412, 372},
      .points = 9, .flags = kOption, .parent = "Frame1"},
-    {.name = "optHM", .kind = Option, .caption = "Two sizes or larger than target", .box = {120, 1320, 2652, 372},
+    {.name = "optHM", .kind = Option, .caption = kWeaponSizeCaptions[3], .box = {120, 1320, 2652, 372},
      .points = 9, .flags = kOption, .parent = "Frame1"},
     {.name = "Frame2", .kind = Frame, .caption = "Weapon Type", .box = {3600, 960, 1452, 1812}, .points = 10.2,
      .flags = RedText | Bold},
@@ -153,7 +153,8 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     chainTabOrder(this, {"optML", "optMM", "optLM", "optHM", "optSlashing", "optPiercing", "optBlunt", "optHuman",
                          "optAnimal", "optMonster", "abRoll", "apClose"});
     m_copy = new ResultsCopy(this);
-    CriticalGuide::attach(this, control<CaptionLabel>("Label7"), m_effect);
+    addAction(SessionLog::instance().createAction(this));
+    GuideFootnote::attach(this, control<CaptionLabel>("Label7"), m_effect);
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &CriticalWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &CriticalWindow::apClose_Click);
@@ -184,7 +185,7 @@ void CriticalWindow::abRoll_Click()
     m_copy->setResults(criticalSummaryText(hit));
     const std::size_t sizeIndex = checkedIndex(m_sizeOptions);
     SessionLog::instance().record(
-        this, LogEntries::critical(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0));
+        this, CriticalLog::entry(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0));
 }
 
 void CriticalWindow::apClose_Click()

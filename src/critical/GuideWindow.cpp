@@ -4,7 +4,7 @@
 #include "app/AniPushButton.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
-#include "critical/BloodworkGuide.h"
+#include "critical/GuideTerms.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -58,7 +58,7 @@ GuideWindow::GuideWindow(QWidget* parent)
     m_text->setAccessibleName(QStringLiteral("Bloodwork guide"));
     m_text->setOpenExternalLinks(false);
     m_text->setOpenLinks(true);
-    m_text->setHtml(BloodworkGuide::html());
+    m_text->setHtml(GuideTerms::html());
     plainControl(m_text);
     m_text->viewport()->setCursor(Qt::IBeamCursor);
 

@@ -5,8 +5,8 @@
 #include "app/FormNames.h"
 #include "app/Messages.h"
 #include "app/ResultsCopy.h"
+#include "dice/DiceLogEntry.h"
 #include "dice/DiceSummary.h"
-#include "log/LogEntries.h"
 #include "log/SessionLog.h"
 
 #include <QComboBox>
@@ -104,6 +104,7 @@ DiceWindow::DiceWindow(QWidget* parent) : FormWindow(kWindow, parent)
     }
     fillLists();
     m_copy = new ResultsCopy(this);
+    addAction(SessionLog::instance().createAction(this));
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &DiceWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &DiceWindow::apClose_Click);
@@ -160,7 +161,7 @@ void DiceWindow::abRoll_Click()
     }
     showResults(results);
     m_copy->setResults(diceSummary(typed, results));
-    SessionLog::instance().record(this, LogEntries::dice(typed, results));
+    SessionLog::instance().record(this, DiceLog::entry(typed, results));
 }
 
 void DiceWindow::apClose_Click()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QLatin1String>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -11,13 +12,16 @@ struct LogEntry
 {
     qint64 id = 0;        // 0 until stored
     QDateTime time{};     // UTC; set when recorded
-    QString tool{};       // "dice", "critical", "morale", "weapon"
+    QString tool{};       // the key of the tool that wrote it (LogTools)
     QString summary{};    // one line a game master can scan
     QStringList detail{}; // the lines Copy Results gives; a weapon's report
     QString note{};       // the game master's own words
     QString session{};    // the game session the entry belongs to
     QString data{};       // a JSON object text with the tool's values
 };
+
+/// The key of an entry's values that lists the files its result was saved to (LogStore::addPath).
+inline constexpr QLatin1String kLogPathsKey{"paths"};
 
 /// Which entries a list or an export shows; empty members do not filter.
 struct LogFilter

@@ -126,10 +126,10 @@ const QString kColumns = QStringLiteral("id, at, tool, summary, detail, note, se
 QString withPath(const QString& data, const QString& path)
 {
     QJsonObject object = QJsonDocument::fromJson(data.toUtf8()).object();
-    QJsonArray paths = object.value(QStringLiteral("paths")).toArray();
+    QJsonArray paths = object.value(kLogPathsKey).toArray();
     if (!paths.contains(path))
         paths.append(path);
-    object.insert(QStringLiteral("paths"), paths);
+    object.insert(kLogPathsKey, paths);
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 

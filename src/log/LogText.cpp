@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/LogText.h"
 
+#include "log/LogFields.h"
+#include "log/LogTools.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -16,35 +19,17 @@ QList<LogEntry> oldestFirst(QList<LogEntry> entries)
     return entries;
 }
 
-QString oneLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return text;
-}
 } // namespace
 
 namespace LogText {
-QString toolName(const QString& tool)
-{
-    if (tool == QLatin1String("dice"))
-        return QStringLiteral("Dice");
-    if (tool == QLatin1String("critical"))
-        return QStringLiteral("Critical hit");
-    if (tool == QLatin1String("morale"))
-        return QStringLiteral("Morale");
-    if (tool == QLatin1String("weapon"))
-        return QStringLiteral("Weapon");
-    return tool;
-}
+using LogFields::oneLine;
 
 QString plainText(const QList<LogEntry>& entries)
 {
     QStringList blocks;
     for (const LogEntry& entry : oldestFirst(entries)) {
         QStringList lines{entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
-                          QStringLiteral("  ") + toolName(entry.tool) + QStringLiteral(": ") + entry.summary};
+                          QStringLiteral("  ") + LogTools::name(entry.tool) + QStringLiteral(": ") + entry.summary};
         if (!entry.note.isEmpty())
             lines << QStringLiteral("  Note: ") + oneLine(entry.note);
         for (const QString& line : entry.detail)
@@ -80,7 +65,7 @@ QByteArray markdown(const QList<LogEntry>& entries)
                     escapeMarkdown(session.isEmpty() ? QStringLiteral("No session") : session) + QStringLiteral("\n\n");
         }
         text += QStringLiteral("- ") + entry.time.toLocalTime().toString(QStringLiteral("HH:mm")) + QLatin1Char(' ') +
-                escapeMarkdown(toolName(entry.tool)) + QStringLiteral(": ") + escapeMarkdown(entry.summary) +
+                escapeMarkdown(LogTools::name(entry.tool)) + QStringLiteral(": ") + escapeMarkdown(entry.summary) +
                 QLatin1Char('\n');
         if (!entry.note.isEmpty())
             text += QStringLiteral("\n  *") + escapeMarkdown(entry.note) + QStringLiteral("*\n");
@@ -115,7 +100,7 @@ QByteArray csv(const QList<LogEntry>& entries)
     for (const LogEntry& entry : oldestFirst(entries)) {
         const QStringList fields = {entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                     entry.session,
-                                    toolName(entry.tool),
+                                    LogTools::name(entry.tool),
                                     entry.summary,
                                     entry.detail.join(QLatin1Char('\n')),
                                     entry.note};

@@ -8,11 +8,8 @@
 #include <QString>
 
 // The session log's entries as text: for the list, the clipboard and the exports.
+// Each tool is named as it made itself known (LogTools).
 namespace LogText {
-/// The name the log shows for a tool key: "Dice", "Critical hit", "Morale", "Weapon";
-/// an unknown key as it is.
-QString toolName(const QString& tool);
-
 /// The entries as plain text for the clipboard, oldest first: per entry a line
 /// "yyyy-MM-dd HH:mm:ss  Tool: summary" (local time), its note and its detail
 /// lines indented by two blanks; entries divided by an empty line.

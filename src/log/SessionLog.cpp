@@ -1,28 +1,37 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/SessionLog.h"
 
+#include "app/FormNames.h"
+#include "app/FormRegistry.h"
+#include "app/Forms.h"
 #include "app/Messages.h"
-#include "log/SessionLogWindow.h"
 
 #include <QAction>
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
-#include <QKeyEvent>
 #include <QSettings>
 #include <QTimer>
 
 namespace {
 // Entries kept in memory are tried again this often while the file cannot be written.
 constexpr int kRetryMs = 10000;
-
-const QKeySequence kShortcut(Qt::CTRL | Qt::Key_L);
 } // namespace
+
+void registerLogService(FormRegistry& registry)
+{
+    // The log's file is opened once the windows are ready, so that neither the
+    // menu's first paint nor the first roll waits for it.
+    registry.addAfterPreparing([] {
+        if (SessionLog::instance().enabled())
+            SessionLog::instance().store().open();
+    });
+}
 
 SessionLog& SessionLog::instance()
 {
     static QPointer<SessionLog> log;
     if (!log)
-        log = new SessionLog(qApp);
+        log = new SessionLog(QCoreApplication::instance());
     return *log;
 }
 
@@ -31,9 +40,6 @@ SessionLog::SessionLog(QObject* parent)
 {
     m_retry->setInterval(kRetryMs);
     connect(m_retry, &QTimer::timeout, this, &SessionLog::retry);
-    // Ctrl+L reaches the log from every window of the program, modal ones too.
-    if (qApp)
-        qApp->installEventFilter(this);
 }
 
 bool SessionLog::enabled() const
@@ -110,51 +116,10 @@ QAction* SessionLog::createAction(QWidget* window)
 {
     auto* action = new QAction(QStringLiteral("Session Log…"), window);
     action->setObjectName(QStringLiteral("actSessionLog"));
-    // Shown beside the entry; the key itself is the program-wide filter's.
-    action->setShortcut(kShortcut);
+    // Shown beside the entry; the key itself is the registry's, program-wide.
+    action->setShortcut(FormRegistry::instance().key(FormNames::kSessionLog));
     action->setShortcutContext(Qt::WidgetShortcut);
     QPointer<QWidget> from = window;
-    connect(action, &QAction::triggered, this, [this, from] { showWindow(from); });
+    connect(action, &QAction::triggered, this, [from] { FormRegistry::instance().open(FormNames::kSessionLog, from); });
     return action;
-}
-
-bool SessionLog::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->keyCombination() == kShortcut[0] && !key->isAutoRepeat()) {
-            auto* widget = static_cast<QWidget*>(watched);
-            if (widget->isWindow() || widget->hasFocus()) {
-                showWindow(widget->window());
-                return true;
-            }
-        }
-    }
-    return QObject::eventFilter(watched, event);
-}
-
-SessionLogWindow* SessionLog::window() const
-{
-    return m_window;
-}
-
-void SessionLog::showWindow(QWidget* from)
-{
-    if (m_window) {
-        m_window->raise();
-        m_window->activateWindow();
-        return;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* window = new SessionLogWindow(m_store.get(), modal ? modal : from);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    m_window = window;
-    connect(this, &SessionLog::changed, window, &SessionLogWindow::refresh);
-    if (modal) {
-        // A tool is up modally: the log must be modal too to take input.
-        window->setWindowModality(Qt::ApplicationModal);
-        window->open();
-    } else {
-        window->show();
-    }
 }

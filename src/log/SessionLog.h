@@ -14,11 +14,11 @@
 class QAction;
 class QTimer;
 class QWidget;
-class SessionLogWindow;
 
 /// The program's session log: records each tool's completed actions in the
-/// log file, tells the game master once per run when results cannot be kept,
-/// and opens the Session Log window (Ctrl+L in every window).
+/// log file and tells the game master once per run when results cannot be
+/// kept. Its window is opened by name (FormNames::kSessionLog, Ctrl+L in
+/// every window); the log itself knows neither the tools nor the window.
 class SessionLog : public QObject
 {
     Q_OBJECT
@@ -42,20 +42,13 @@ public:
     /// Replaces the store, for tests that use a file of their own.
     void setStore(std::unique_ptr<LogStore> store);
 
-    /// Opens the Session Log window over `from` (or brings it forward): modal
-    /// when a modal window is up, so that it takes input.
-    void showWindow(QWidget* from = nullptr);
-    SessionLogWindow* window() const;
-
-    /// A "Session Log…" action for a window's context menu.
+    /// A "Session Log…" action for a window's context menu: it opens the
+    /// Session Log window over `window` and shows the key that does the same.
     QAction* createAction(QWidget* window);
 
 signals:
     /// An entry was stored or changed, so open lists can refresh.
     void changed();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit SessionLog(QObject* parent);
@@ -66,5 +59,4 @@ private:
     QTimer* m_retry = nullptr;
     bool m_told = false;
     mutable std::optional<bool> m_enabled;
-    QPointer<SessionLogWindow> m_window;
 };

@@ -6,7 +6,7 @@
 Integer rollMorale()
 {
     ReseedRandom();
-    return RoundToInteger(FlooredRoll(19, 2));
+    return RoundToInteger(FlooredRoll(kMoraleRollN, kMoraleRollB));
 }
 
 Integer moraleTarget(const QString& rating, const QString& total)

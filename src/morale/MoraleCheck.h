@@ -10,6 +10,10 @@ inline constexpr const char* kInitialRating = "18";
 /// The adjustment total before any situation is ticked.
 inline constexpr const char* kInitialTotal = "0";
 
+/// The morale roll's range as FlooredRoll(n, b) takes it: a whole number b ... b + n.
+inline constexpr int kMoraleRollN = 19;
+inline constexpr int kMoraleRollB = 2;
+
 /// One morale roll: reseeds the random source, then FlooredRoll(19, 2), a whole number 2 ... 20.
 Integer rollMorale();
 

@@ -3,6 +3,8 @@
 
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
+#include "log/LogTools.h"
+#include "morale/MoraleLogEntry.h"
 #include "morale/MoraleRatingWindow.h"
 #include "morale/MoraleRollWindow.h"
 #include "morale/MoraleState.h"
@@ -10,6 +12,7 @@
 
 void registerMoraleForms(FormRegistry& registry)
 {
+    LogTools::add(MoraleLog::kTool, MoraleLog::kToolName);
     // The entries the three windows share, for the whole run.
     static MoraleState state;
     registry.add(FormNames::kMoraleRoll, [] { return new MoraleRollWindow(state); });

@@ -6,9 +6,9 @@
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/ResultsCopy.h"
-#include "log/LogEntries.h"
 #include "log/SessionLog.h"
 #include "morale/MoraleCheck.h"
+#include "morale/MoraleLogEntry.h"
 #include "morale/MoraleState.h"
 #include "morale/MoraleSummary.h"
 
@@ -52,6 +52,7 @@ MoraleRollWindow::MoraleRollWindow(MoraleState& state, QWidget* parent) : FormWi
     buildControls(this, kControls);
     chainTabOrder(this, {"abMorale", "abRoll", "abSituation", "abClose"});
     m_copy = new ResultsCopy(this);
+    addAction(SessionLog::instance().createAction(this));
     m_roll = control<CaptionLabel>("lblRoll");
     m_adjustment = control<CaptionLabel>("lblAdj");
     m_rating = control<CaptionLabel>("lblMorale");
@@ -117,7 +118,7 @@ void MoraleRollWindow::abRoll_Click()
     // The check's own rating and total: the mirrors may change before the next roll.
     const MoraleSummary check{rating, total, FormatInteger(roll), outcome};
     m_copy->setResults(moraleSummaryText(check));
-    SessionLog::instance().record(this, LogEntries::morale(check));
+    SessionLog::instance().record(this, MoraleLog::entry(check));
 }
 
 void MoraleRollWindow::abClose_Click()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/Distributions.h"
 
+#include "critical/CriticalHit.h"
+#include "morale/MoraleCheck.h"
 #include "weapon/WeaponTables.h"
 
 #include <algorithm>
@@ -75,33 +77,26 @@ Distribution diceResult(int dice, int sides, int bonusTotal, int penaltyTotal)
 
 Distribution hitLocation()
 {
-    return roundedRoll(9, 1);
+    return roundedRoll(kLocationRoll.n, kLocationRoll.b);
 }
 
 Distribution severity(int weaponSize)
 {
-    switch (weaponSize) {
-    case 0:
-        return roundedRoll(5, 1);
-    case 1:
-        return roundedRoll(6, 2);
-    case 2:
-        return roundedRoll(10, 2);
-    case 3:
-        return roundedRoll(14, 2);
-    default:
+    if (weaponSize < 0 || static_cast<std::size_t>(weaponSize) >= kSeverityRolls.size())
         return {};
-    }
+    const RoundedRange roll = kSeverityRolls[static_cast<std::size_t>(weaponSize)];
+    return roundedRoll(roll.n, roll.b);
 }
 
 Distribution moraleRoll()
 {
-    return flooredRoll(19, 2);
+    return flooredRoll(kMoraleRollN, kMoraleRollB);
 }
 
 double moraleSuccessChance(int target)
 {
-    return std::clamp(target - 1, 0, 19) / 19.0;
+    // The rolls b ... b + n - 1 come up; those no higher than the target succeed.
+    return std::clamp(target - kMoraleRollB + 1, 0, kMoraleRollN) / static_cast<double>(kMoraleRollN);
 }
 
 Distribution weaponIntelligence()

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/ResultGroups.h"
 
+#include "critical/CriticalHit.h"
+#include "critical/CriticalLogEntry.h"
+#include "dice/DiceLogEntry.h"
+#include "morale/MoraleLogEntry.h"
+#include "weapon/WeaponLogEntry.h"
+
 #include <QHash>
 #include <QJsonArray>
 #include <QLocale>
@@ -56,7 +62,7 @@ private:
     long long m_all = 0;
 };
 
-std::optional<int> wholeNumber(const QJsonObject& data, const QString& key)
+std::optional<int> wholeNumber(const QJsonObject& data, QLatin1String key)
 {
     const QJsonValue value = data.value(key);
     if (!value.isDouble())
@@ -97,9 +103,6 @@ QString diceTitle(int dice, int sides, int bonus, int penalty)
     return title;
 }
 
-const std::array<const char*, 4> kWeaponSizes = {"Smaller than target", "Equal to target size",
-                                                 "One size larger than target", "Two sizes or larger than target"};
-
 QString number(double value, int decimals)
 {
     return QLocale().toString(value, 'f', decimals);
@@ -116,7 +119,7 @@ struct ResultTally::State
     // (dice, sides, bonus total, penalty total) in ascending order.
     std::map<std::tuple<int, int, int, int>, Tally> dice;
     Tally location;
-    std::array<Tally, 4> severity;
+    std::array<Tally, kSeverityRolls.size()> severity;
     Tally morale;
     long long moraleSuccesses = 0;
     long long moraleChecks = 0;
@@ -136,35 +139,36 @@ void ResultTally::add(const QString& tool, const QJsonObject& data)
 {
     auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses, impossibleFailures,
            moraleExpected, intelligence, alignment, powers] = *m;
-    if (tool == QLatin1String("dice")) {
-        const auto n = wholeNumber(data, QStringLiteral("dice"));
-        const auto s = wholeNumber(data, QStringLiteral("sides"));
-        const auto p = wholeNumber(data, QStringLiteral("bonusTotal"));
-        const auto m = wholeNumber(data, QStringLiteral("penaltyTotal"));
+    if (tool == DiceLog::kTool) {
+        const auto n = wholeNumber(data, DiceLog::kDice);
+        const auto s = wholeNumber(data, DiceLog::kSides);
+        const auto p = wholeNumber(data, DiceLog::kBonusTotal);
+        const auto m = wholeNumber(data, DiceLog::kPenaltyTotal);
         if (!n || !s || !p || !m)
             return;
         Tally& tally = dice[{*n, *s, *p, *m}];
-        const QJsonArray rolled = data.value(QStringLiteral("results")).toArray();
+        const QJsonArray rolled = data.value(DiceLog::kResults).toArray();
         for (const QJsonValue& value : rolled) {
             // Every result is a whole number; anything else cannot come from the roll.
             const double x = value.toDouble(std::nan(""));
             tally.add(std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e9 ? static_cast<int>(x)
                                                                                   : std::numeric_limits<int>::min());
         }
-    } else if (tool == QLatin1String("critical")) {
-        const auto size = wholeNumber(data, QStringLiteral("size"));
-        if (const auto l = wholeNumber(data, QStringLiteral("location")))
+    } else if (tool == CriticalLog::kTool) {
+        const auto size = wholeNumber(data, CriticalLog::kSize);
+        if (const auto l = wholeNumber(data, CriticalLog::kLocation))
             location.add(*l);
-        if (const auto v = wholeNumber(data, QStringLiteral("severity")); v && size && *size >= 0 && *size < 4)
+        if (const auto v = wholeNumber(data, CriticalLog::kSeverity);
+            v && size && *size >= 0 && static_cast<std::size_t>(*size) < severity.size())
             severity[static_cast<std::size_t>(*size)].add(*v);
-    } else if (tool == QLatin1String("morale")) {
-        const auto roll = wholeNumber(data, QStringLiteral("roll"));
+    } else if (tool == MoraleLog::kTool) {
+        const auto roll = wholeNumber(data, MoraleLog::kRoll);
         if (!roll)
             return;
         morale.add(*roll);
-        const QJsonValue rating = data.value(QStringLiteral("rating"));
-        const QJsonValue adjustments = data.value(QStringLiteral("adjustments"));
-        const QJsonValue success = data.value(QStringLiteral("success"));
+        const QJsonValue rating = data.value(MoraleLog::kRating);
+        const QJsonValue adjustments = data.value(MoraleLog::kAdjustments);
+        const QJsonValue success = data.value(MoraleLog::kSuccess);
         if (rating.isDouble() && adjustments.isDouble() && success.isBool()) {
             const double target = std::floor(rating.toDouble()) + std::floor(adjustments.toDouble());
             if (std::isfinite(target)) {
@@ -179,13 +183,13 @@ void ResultTally::add(const QString& tool, const QJsonObject& data)
                 (succeeded ? impossibleSuccesses : impossibleFailures) += impossible ? 1 : 0;
             }
         }
-    } else if (tool == QLatin1String("weapon")) {
-        if (const auto i = wholeNumber(data, QStringLiteral("intelligence")))
+    } else if (tool == WeaponLog::kTool) {
+        if (const auto i = wholeNumber(data, WeaponLog::kIntelligence))
             intelligence.add(*i);
-        const QJsonValue roll = data.value(QStringLiteral("alignmentRoll"));
+        const QJsonValue roll = data.value(WeaponLog::kAlignmentRoll);
         if (roll.isDouble())
             alignment.add(Distributions::alignmentRow(roll.toDouble()));
-        if (const auto n = wholeNumber(data, QStringLiteral("powers")))
+        if (const auto n = wholeNumber(data, WeaponLog::kPowers))
             powers.add(*n);
     }
 }
@@ -210,14 +214,15 @@ QList<ResultGroup> ResultTally::groups() const
         groups.append(
             tested(location.group(QStringLiteral("critical location"), QStringLiteral("Critical hits: location"),
                                   QStringLiteral("Location roll"), Distributions::hitLocation())));
-    for (int size = 0; size < 4; ++size) {
+    for (int size = 0; static_cast<std::size_t>(size) < severity.size(); ++size) {
         const Tally& tally = severity[static_cast<std::size_t>(size)];
         if (tally.isEmpty())
             continue;
-        groups.append(tested(tally.group(QStringLiteral("critical severity %1").arg(size),
-                                         QStringLiteral("Critical hits: severity, %1")
-                                             .arg(QString::fromUtf8(kWeaponSizes[static_cast<std::size_t>(size)])),
-                                         QStringLiteral("Severity roll"), Distributions::severity(size))));
+        groups.append(
+            tested(tally.group(QStringLiteral("critical severity %1").arg(size),
+                               QStringLiteral("Critical hits: severity, %1")
+                                   .arg(QString::fromUtf8(kWeaponSizeCaptions[static_cast<std::size_t>(size)])),
+                               QStringLiteral("Severity roll"), Distributions::severity(size))));
     }
     if (!morale.isEmpty())
         groups.append(tested(morale.group(QStringLiteral("morale roll"), QStringLiteral("Morale: roll"),

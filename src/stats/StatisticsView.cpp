@@ -271,3 +271,8 @@ QString StatisticsView::writeChart(const QString& path, ChartFormat format) cons
         return file.errorString();
     return {};
 }
+
+QList<QWidget*> StatisticsView::tabChain() const
+{
+    return {m_selector, m_save, m_table};
+}

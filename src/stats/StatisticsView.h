@@ -71,6 +71,10 @@ public:
     /// As above, SVG for a name ending in ".svg", PNG otherwise.
     QString writeChart(const QString& path) const;
 
+    /// The controls a user reaches with Tab, in their order: the roll
+    /// selector, Save Chart, the table.
+    QList<QWidget*> tabChain() const;
+
 private:
     void showGroup(int index);
 

@@ -3,12 +3,12 @@
 
 #include "weapon/PrintWindow.h"
 #include "weapon/WeaponGenerator.h"
+#include "weapon/WeaponLogEntry.h"
 #include "weapon/WeaponReport.h"
 
 #include "app/AniPushButton.h"
 #include "app/FormNames.h"
 #include "app/FormRegistry.h"
-#include "log/LogEntries.h"
 #include "log/SessionLog.h"
 
 #include <QCheckBox>
@@ -65,7 +65,7 @@ void WeaponWindow::cmdView_Click()
     const QString report = WeaponReport::buildReport(m_sheet);
     if (m_generated) {
         m_generated = false;
-        m_logId = SessionLog::instance().record(this, LogEntries::weapon(m_sheet, report));
+        m_logId = SessionLog::instance().record(this, WeaponLog::entry(m_sheet, report));
     }
     FormRegistry& registry = FormRegistry::instance();
     if (auto* print = registry.load<PrintWindow>(FormNames::kPrint)) {

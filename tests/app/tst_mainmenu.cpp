@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/AniPushButton.h"
+#include "app/FormNames.h"
 #include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
@@ -59,6 +60,7 @@ private slots:
     void tabOrderAndFocus();
     void toolButtonsOpenTheirWindowModally_data();
     void toolButtonsOpenTheirWindowModally();
+    void sessionLogOpensByName();
     void activatingTheMenuBringsBackAMinimisedTool();
     void exitAnsweredNoChangesNothing();
     void exitAnsweredYesUnloadsInOrder();
@@ -72,6 +74,7 @@ private:
     void loadAll(const QStringList& names);
     MessageBoxSpy* m_messages = nullptr;
     MainMenu* m_menu = nullptr;
+    QList<QWidget*> m_logOpenedFrom;
 };
 
 void TestMainMenu::initTestCase()
@@ -79,6 +82,9 @@ void TestMainMenu::initTestCase()
     QLocale::setDefault(QLocale::c());
     for (const char* name : kTools)
         FormRegistry::instance().add(QString::fromUtf8(name), [name] { return new StandInWindow(name); });
+    // The menu knows the Session Log by its name only: a stand-in records where it was opened from.
+    FormRegistry::instance().addOpener(
+        FormNames::kSessionLog, [this](QWidget* from) { m_logOpenedFrom << from; }, QKeySequence(Qt::CTRL | Qt::Key_L));
 }
 
 void TestMainMenu::init()
@@ -179,6 +185,16 @@ void TestMainMenu::toolButtonsOpenTheirWindowModally_data()
     QTest::newRow("critical") << QStringLiteral("abCritical") << int(Qt::Key_C) << QStringLiteral("frmCritical");
     QTest::newRow("weapon") << QStringLiteral("abInt") << int(Qt::Key_I) << QStringLiteral("frmWeapon");
     QTest::newRow("morale") << QStringLiteral("abMorale") << int(Qt::Key_M) << QStringLiteral("frmMoraleRoll");
+}
+
+void TestMainMenu::sessionLogOpensByName()
+{
+    m_logOpenedFrom.clear();
+    m_menu->control<AniPushButton>("abLog")->click();
+    QCOMPARE(m_logOpenedFrom, QList<QWidget*>{m_menu});
+    // The registry's key opens it from the menu as from any window.
+    QTest::keyClick(m_menu->control<AniPushButton>("abDice"), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(m_logOpenedFrom, (QList<QWidget*>{m_menu, m_menu}));
 }
 
 void TestMainMenu::toolButtonsOpenTheirWindowModally()

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "critical/BloodworkGuide.h"
 #include "critical/CriticalHit.h"
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
+#include "critical/GuideTerms.h"
 
 #include "ScriptedRandom.h"
 
@@ -835,9 +835,9 @@ void TestCriticalRules::outsideRange()
 void TestCriticalRules::guideDefinesEveryTerm()
 {
     // Each term leads to an entry of the guide under a heading of its own.
-    const QString guide = BloodworkGuide::html();
+    const QString guide = GuideTerms::html();
     QVERIFY(!guide.isEmpty());
-    for (const QString& anchor : BloodworkGuide::termAnchors())
+    for (const QString& anchor : GuideTerms::termAnchors())
         QVERIFY2(guide.contains(QRegularExpression(QStringLiteral("<h[1-3] id=\"%1\">").arg(anchor))),
                  qPrintable(anchor));
 
@@ -849,10 +849,10 @@ void TestCriticalRules::guideDefinesEveryTerm()
                        "snakelike|fishlike|reels|doubled|healed|-\\d"));
     for (int entry = 1; entry <= kEffectTextCount; ++entry) {
         const QString text = effectText(entry).toLower();
-        const QList<BloodworkGuide::TermUse> terms = BloodworkGuide::termsIn(text);
+        const QList<GuideTerms::TermUse> terms = GuideTerms::termsIn(text);
         for (auto match = ruleWord.globalMatch(text); match.hasNext();) {
             const auto word = match.next();
-            const bool covered = std::any_of(terms.begin(), terms.end(), [&word](const BloodworkGuide::TermUse& term) {
+            const bool covered = std::any_of(terms.begin(), terms.end(), [&word](const GuideTerms::TermUse& term) {
                 return term.position <= word.capturedStart() && word.capturedEnd() <= term.position + term.length;
             });
             QVERIFY2(covered, qPrintable(QStringLiteral("entry %1: \"%2\" at %3 is in no term of the guide: %4")
@@ -888,9 +888,9 @@ void TestCriticalRules::guideAnchor()
 {
     QFETCH(QString, effect);
     QFETCH(QString, anchor);
-    QCOMPARE(BloodworkGuide::anchorFor(effect), anchor);
+    QCOMPARE(GuideTerms::anchorFor(effect), anchor);
     if (!anchor.isEmpty())
-        QVERIFY(BloodworkGuide::anchorsIn(effect).contains(anchor));
+        QVERIFY(GuideTerms::anchorsIn(effect).contains(anchor));
 }
 
 void TestCriticalRules::summaryKeepsEachItemOnOneLine()

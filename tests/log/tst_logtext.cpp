@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/LogEntries.h"
 #include "log/LogText.h"
 
-#include "weapon/WeaponSheet.h"
+#include "log/LogTools.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -65,13 +64,17 @@ class TestLogText : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void csvReadsBack();
     void jsonReadsBack();
     void markdownEscapes();
-    void entrySummaries_data();
-    void entrySummaries();
-    void dicePayload();
 };
+
+void TestLogText::initTestCase()
+{
+    // The log knows a tool's name only once the tool has made itself known.
+    LogTools::add(QStringLiteral("weapon"), QStringLiteral("Weapon"));
+}
 
 void TestLogText::csvReadsBack()
 {
@@ -121,87 +124,6 @@ void TestLogText::markdownEscapes()
     QVERIFY2(text.contains(QStringLiteral("*line one line two, with \"quotes\"*")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\n        Ego: 12 | <b>\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\n      Déjà vu, naïve\n")), qPrintable(text));
-}
-
-void TestLogText::entrySummaries_data()
-{
-    QTest::addColumn<LogEntry>("entry");
-    QTest::addColumn<QString>("summary");
-    QTest::addColumn<QString>("firstDetail");
-
-    DiceResults dice;
-    dice[0] = QStringLiteral("11");
-    dice[1] = QStringLiteral("14");
-    dice[2] = QStringLiteral("9");
-    QTest::newRow("dice with a bonus") << LogEntries::dice({.dice = QStringLiteral("3"),
-                                                            .sides = QStringLiteral("6"),
-                                                            .bonus = QStringLiteral("1"),
-                                                            .penalty = QStringLiteral("0"),
-                                                            .shown = QStringLiteral("3")},
-                                                           dice)
-                                       << QStringLiteral("3d6 +1 each: 11, 14, 9")
-                                       << QStringLiteral("Roll: 3d6, +1 to each die, -0 to each die");
-    QTest::newRow("dice with a penalty") << LogEntries::dice({.dice = QStringLiteral("3"),
-                                                              .sides = QStringLiteral("6"),
-                                                              .bonus = QStringLiteral("0"),
-                                                              .penalty = QStringLiteral("2"),
-                                                              .shown = QStringLiteral("3")},
-                                                             dice)
-                                         << QStringLiteral("3d6 -2 each: 11, 14, 9")
-                                         << QStringLiteral("Roll: 3d6, +0 to each die, -2 to each die");
-    QTest::newRow("critical") << LogEntries::critical({.weaponSize = QStringLiteral("Equal to target size"),
-                                                       .weaponType = QStringLiteral("Piercing"),
-                                                       .target = QStringLiteral("Animals"),
-                                                       .locationRoll = QStringLiteral("8"),
-                                                       .severityRoll = QStringLiteral("7"),
-                                                       .areaHit = QStringLiteral("Torso/chest"),
-                                                       .effect = QStringLiteral("Ribs cracked;\nwinded")},
-                                                      1)
-                              << QStringLiteral("Piercing vs Animals, Torso/chest, severity 7: Ribs cracked; winded")
-                              << QStringLiteral("Weapon Size: Equal to target size");
-    QTest::newRow("morale") << LogEntries::morale({QStringLiteral("15"), QStringLiteral("-7"), QStringLiteral("9"),
-                                                   QStringLiteral("True")})
-                            << QStringLiteral("Morale 15, -7: rolled 9, True") << QStringLiteral("Morale: 15");
-    WeaponSheet sheet;
-    sheet.txtName = QStringLiteral("Frostfang");
-    sheet.intelligence = 15;
-    sheet.lblAlign = QStringLiteral("Neutral (absolute)");
-    sheet.lblExt[0] = QStringLiteral("Sees in darkness");
-    QTest::newRow("weapon") << LogEntries::weapon(sheet, QStringLiteral("Frostfang\r\nInt 15\r\n\r\n"))
-                            << QStringLiteral("Frostfang: Int 15, Neutral (absolute), 1 extraordinary power")
-                            << QStringLiteral("Frostfang");
-}
-
-void TestLogText::entrySummaries()
-{
-    QFETCH(LogEntry, entry);
-    QFETCH(QString, summary);
-    QFETCH(QString, firstDetail);
-    QCOMPARE(entry.summary, summary);
-    QCOMPARE(entry.detail.value(0), firstDetail);
-    QVERIFY(!entry.detail.last().isEmpty());
-    QVERIFY(QJsonDocument::fromJson(entry.data.toUtf8()).isObject());
-}
-
-void TestLogText::dicePayload()
-{
-    DiceResults results;
-    results[0] = QStringLiteral("-3");
-    results[1] = QStringLiteral("2.5");
-    const LogEntry entry = LogEntries::dice({.dice = QStringLiteral("2.5"),
-                                             .sides = QStringLiteral("6"),
-                                             .bonus = QStringLiteral("1"),
-                                             .penalty = QStringLiteral(" 2 "),
-                                             .shown = QStringLiteral("2")},
-                                            results);
-    const QJsonObject data = QJsonDocument::fromJson(entry.data.toUtf8()).object();
-    QCOMPARE(data.value(QStringLiteral("dice")).toInt(), 2);
-    QCOMPARE(data.value(QStringLiteral("sides")).toInt(), 6);
-    QCOMPARE(data.value(QStringLiteral("bonus")).toString(), QStringLiteral("1"));
-    QCOMPARE(data.value(QStringLiteral("penalty")).toString(), QStringLiteral(" 2 "));
-    QCOMPARE(data.value(QStringLiteral("bonusTotal")).toInt(), 2); // 2.5 x 1 rounds to even
-    QCOMPARE(data.value(QStringLiteral("penaltyTotal")).toInt(), 5);
-    QCOMPARE(data.value(QStringLiteral("results")).toArray(), (QJsonArray{-3, 2.5}));
 }
 
 QTEST_GUILESS_MAIN(TestLogText)

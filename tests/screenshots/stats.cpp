@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SeededRandom.h"
 #include "Shots.h"
+#include "StatisticsWindow.h"
 
 #include "stats/StatisticsView.h"
-#include "stats/StatisticsWindow.h"
 
 #include "critical/CriticalHit.h"
 #include "dice/DiceRoll.h"

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "stats/StatisticsView.h"
-#include "stats/StatisticsWindow.h"
 #include "stats/StatsChart.h"
 
 #include "app/AniPushButton.h"
 
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
+#include "StatisticsWindow.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -3,6 +3,7 @@
 
 #include "app/OwnWindow.h"
 #include "log/LogEntry.h"
+#include "logview/LogStatisticsTab.h"
 
 #include <QList>
 
@@ -16,7 +17,6 @@ class QLineEdit;
 class QPlainTextEdit;
 class QTableView;
 class QTabWidget;
-class QTimer;
 class StatisticsView;
 
 /// The Session Log window: the log's entries newest first, filtered by tool,
@@ -30,6 +30,12 @@ class SessionLogWindow : public OwnWindow
 public:
     explicit SessionLogWindow(LogStore* store, QWidget* parent = nullptr);
 
+    /// Opens the window over `from` on the program's log (or brings the open
+    /// one forward): modal when a modal window is up, so that it takes input.
+    static void showOver(QWidget* from);
+    /// The window open on the program's log; nullptr when there is none.
+    static SessionLogWindow* current();
+
     /// Reads the log again (after a new entry), keeping the filter and the chosen entry.
     void refresh();
 
@@ -37,7 +43,7 @@ public:
     QList<LogEntry> selectedEntries() const;
 
     /// The statistics of the entries shown, on the window's Statistics tab.
-    StatisticsView* statistics() const { return m_stats; }
+    StatisticsView* statistics() const { return m_stats->view(); }
 
     void done(int result) override;
 
@@ -51,7 +57,6 @@ private:
     void saveNote();
     void updateCount();
     void statisticsOutOfDate();
-    void updateStatistics();
     void pageChanged();
 
     void cmdNewSession_Click();
@@ -73,9 +78,7 @@ private:
     QCheckBox* m_keep;
     QLabel* m_count;
     QTabWidget* m_tabs;
-    StatisticsView* m_stats;
+    LogStatisticsTab* m_stats;
     AniPushButton* m_delete = nullptr;
-    QTimer* m_statsTimer;
-    bool m_statsCurrent = false;
     qint64 m_noteId = 0;
 };

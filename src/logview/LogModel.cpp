@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/LogModel.h"
+#include "logview/LogModel.h"
 
 #include "log/LogStore.h"
-#include "log/LogText.h"
+#include "log/LogTools.h"
 
 LogModel::LogModel(LogStore* store, QObject* parent) : QAbstractTableModel(parent), m_store(store) {}
 
@@ -58,7 +58,7 @@ QVariant LogModel::data(const QModelIndex& index, int role) const
         case Time:
             return entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         case Tool:
-            return LogText::toolName(entry.tool);
+            return LogTools::name(entry.tool);
         case Summary:
             return entry.note.isEmpty() ? entry.summary
                                         : entry.summary + QStringLiteral(" (") + entry.note + QLatin1Char(')');

@@ -1,16 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "critical/CriticalGuide.h"
-
-#include "critical/BloodworkGuide.h"
-#include "critical/GuideWindow.h"
+#include "app/LabelLink.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QMetaObject>
 #include <QMouseEvent>
-#include <QPointer>
-#include <QShortcut>
 #include <QTextDocument>
 
 namespace {
@@ -97,26 +92,3 @@ bool LabelLink::eventFilter(QObject* watched, QEvent* event)
     }
     return QObject::eventFilter(watched, event);
 }
-
-namespace CriticalGuide {
-GuideWindow* open(QWidget* window, const QString& effect)
-{
-    auto* guide = window->findChild<GuideWindow*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!guide) {
-        guide = new GuideWindow(window);
-        guide->setAttribute(Qt::WA_DeleteOnClose);
-    }
-    guide->showAt(BloodworkGuide::anchorFor(effect));
-    return guide;
-}
-
-void attach(QWidget* window, QLabel* label7, const QLabel* effect)
-{
-    const QPointer<const QLabel> shown(effect);
-    const auto openHere = [window, shown] { open(window, shown ? shown->text() : QString()); };
-    QObject::connect(new LabelLink(label7), &LabelLink::activated, window, openHere);
-    auto* help = new QShortcut(QKeySequence::HelpContents, window);
-    help->setContext(Qt::WindowShortcut);
-    QObject::connect(help, &QShortcut::activated, window, openHere);
-}
-} // namespace CriticalGuide

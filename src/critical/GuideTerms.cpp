@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "critical/BloodworkGuide.h"
+#include "critical/GuideTerms.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -53,7 +53,7 @@ constexpr Term kTerms[] = {
 
 } // namespace
 
-namespace BloodworkGuide {
+namespace GuideTerms {
 QList<TermUse> termsIn(const QString& effect)
 {
     static const std::vector<QRegularExpression> patterns = [] {
@@ -111,4 +111,4 @@ QStringList termAnchors()
             anchors << QString::fromUtf8(term.anchor);
     return anchors;
 }
-} // namespace BloodworkGuide
+} // namespace GuideTerms

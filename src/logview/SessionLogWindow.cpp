@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/SessionLogWindow.h"
+#include "logview/SessionLogWindow.h"
 
 #include "app/AniPushButton.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
-#include "log/LogModel.h"
 #include "log/LogStore.h"
 #include "log/LogText.h"
+#include "log/LogTools.h"
 #include "log/SessionLog.h"
-#include "stats/ResultGroups.h"
+#include "logview/LogModel.h"
+#include "logview/LogStatisticsTab.h"
 #include "stats/StatisticsView.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -22,12 +24,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QInputDialog>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSplitter>
 #include <QStandardPaths>
@@ -38,15 +39,6 @@
 #include <QVBoxLayout>
 
 namespace {
-struct ToolChoice
-{
-    const char* caption;
-    const char* key;
-};
-constexpr ToolChoice kTools[] = {
-    {"All tools", ""}, {"Dice", "dice"}, {"Critical hit", "critical"}, {"Morale", "morale"}, {"Weapon", "weapon"},
-};
-
 // The spans of time the list can be narrowed to, counted in whole local days
 // back from today; 0 is the whole log.
 struct SpanChoice
@@ -82,13 +74,44 @@ QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent)
 }
 } // namespace
 
+namespace {
+QPointer<SessionLogWindow> g_current;
+} // namespace
+
+SessionLogWindow* SessionLogWindow::current()
+{
+    return g_current;
+}
+
+void SessionLogWindow::showOver(QWidget* from)
+{
+    if (g_current) {
+        g_current->raise();
+        g_current->activateWindow();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    SessionLog& log = SessionLog::instance();
+    auto* window = new SessionLogWindow(&log.store(), modal ? modal : from);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    g_current = window;
+    connect(&log, &SessionLog::changed, window, &SessionLogWindow::refresh);
+    if (modal) {
+        // A tool is up modally: the log must be modal too to take input.
+        window->setWindowModality(Qt::ApplicationModal);
+        window->open();
+    } else {
+        window->show();
+    }
+}
+
 SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     : OwnWindow(QStringLiteral("frmSessionLog"), QStringLiteral("Session Log"), parent), m_store(store),
       m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
       m_session(new QComboBox(this)), m_span(new QComboBox(this)), m_table(new QTableView(this)),
       m_detail(new QPlainTextEdit(this)), m_note(new QLineEdit(this)),
       m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)), m_count(new QLabel(this)),
-      m_tabs(new QTabWidget(this)), m_stats(new StatisticsView(this)), m_statsTimer(new QTimer(this))
+      m_tabs(new QTabWidget(this)), m_stats(new LogStatisticsTab(store, this))
 {
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setAccessibleName(QStringLiteral("Search"));
@@ -96,8 +119,9 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_search->setClearButtonEnabled(true);
     m_tool->setObjectName(QStringLiteral("cbTool"));
     m_tool->setAccessibleName(QStringLiteral("Tool"));
-    for (const ToolChoice& tool : kTools)
-        m_tool->addItem(QString::fromUtf8(tool.caption), QString::fromUtf8(tool.key));
+    m_tool->addItem(QStringLiteral("All tools"), QString());
+    for (const LogTools::Tool& tool : LogTools::all())
+        m_tool->addItem(tool.name, tool.key);
     m_session->setObjectName(QStringLiteral("cbSession"));
     m_session->setAccessibleName(QStringLiteral("Session"));
     m_session->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -176,10 +200,7 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
 
     // The list and the statistics of the same entries, side by side as tabs
     // under the filters that choose them.
-    auto* statsPage = new QWidget(this);
-    auto* statsLayout = new QVBoxLayout(statsPage);
-    statsLayout->setContentsMargins(6, 6, 6, 6);
-    statsLayout->addWidget(m_stats);
+    QWidget* statsPage = m_stats;
     auto* entriesPage = new QWidget(this);
     auto* entriesLayout = new QVBoxLayout(entriesPage);
     entriesLayout->setContentsMargins(6, 6, 6, 6);
@@ -229,8 +250,7 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     setTabOrder(m_detail, m_note);
     // The Statistics page's own controls, in their order, where the hidden list's were.
     QWidget* previous = m_note;
-    for (const char* name : {"cboStatRoll", "cmdSaveChart", "tblStatValues"}) {
-        QWidget* next = m_stats->findChild<QWidget*>(QString::fromLatin1(name));
+    for (QWidget* next : m_stats->view()->tabChain()) {
         setTabOrder(previous, next);
         previous = next;
     }
@@ -247,10 +267,6 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     // A tab's access key also takes the keys to its page, as a caption's does.
     m_tabs->tabBar()->installEventFilter(this);
 
-    // Statistics are read again only while the tab shows, once for a burst of changes.
-    m_statsTimer->setSingleShot(true);
-    m_statsTimer->setInterval(0);
-    connect(m_statsTimer, &QTimer::timeout, this, &SessionLogWindow::updateStatistics);
     connect(m_tabs, &QTabWidget::currentChanged, this, &SessionLogWindow::pageChanged);
 
     connect(m_search, &QLineEdit::textChanged, this, &SessionLogWindow::applyFilter);
@@ -275,8 +291,8 @@ bool SessionLogWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_tabs->tabBar() && event->type() == QEvent::Shortcut) {
         QTimer::singleShot(0, this, [this] {
-            if (m_tabs->currentWidget() == m_stats->parentWidget())
-                m_stats->setFocus();
+            if (m_tabs->currentWidget() == m_stats)
+                m_stats->view()->setFocus();
             else
                 m_table->setFocus();
         });
@@ -345,31 +361,16 @@ void SessionLogWindow::refresh()
 
 void SessionLogWindow::statisticsOutOfDate()
 {
-    m_statsCurrent = false;
-    if (m_stats->isVisible())
-        m_statsTimer->start();
+    m_stats->outOfDate(m_model->filter());
 }
 
 void SessionLogWindow::pageChanged()
 {
-    const bool statistics = m_tabs->currentWidget() == m_stats->parentWidget();
+    const bool statistics = m_tabs->currentWidget() == m_stats;
     // Delete acts on the list's selection, which the Statistics page hides.
     m_delete->setEnabled(!statistics);
-    if (statistics && !m_statsCurrent)
-        updateStatistics();
-}
-
-void SessionLogWindow::updateStatistics()
-{
-    m_statsTimer->stop();
-    ResultTally tally;
-    // Every entry the filters select, not only the rows the list has fetched;
-    // read one at a time, so a long log is never held whole.
-    const LogResult result = m_store->payloads(m_model->filter(), [&tally](const QString& tool, const QString& data) {
-        tally.add(tool, QJsonDocument::fromJson(data.toUtf8()).object());
-    });
-    m_stats->setGroups(result.ok() ? tally.groups() : QList<ResultGroup>{});
-    m_statsCurrent = result.ok();
+    if (statistics)
+        m_stats->brought();
 }
 
 void SessionLogWindow::updateCount()
@@ -399,7 +400,7 @@ void SessionLogWindow::showCurrent()
     const LogEntry& entry = m_model->entry(current.row());
     m_noteId = entry.id;
     QStringList lines{entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) + QStringLiteral("  ") +
-                          LogText::toolName(entry.tool) + QStringLiteral("  (") + entry.session + QLatin1Char(')'),
+                          LogTools::name(entry.tool) + QStringLiteral("  (") + entry.session + QLatin1Char(')'),
                       QString()};
     lines += entry.detail;
     m_detail->setPlainText(lines.join(QLatin1Char('\n')));

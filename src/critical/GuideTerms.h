@@ -6,7 +6,7 @@
 
 // The Bloodwork guide: the reference that defines every term of the effect
 // texts, each under a heading of its own with an anchor.
-namespace BloodworkGuide {
+namespace GuideTerms {
 /// The guide as an HTML document, from the program's resources.
 QString html();
 
@@ -31,4 +31,4 @@ struct TermUse
 
 /// Every use of a term in `effect`, by position; at one position the longest first.
 QList<TermUse> termsIn(const QString& effect);
-} // namespace BloodworkGuide
+} // namespace GuideTerms

@@ -1,15 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "log/SessionLogWindow.h"
+#include "logview/SessionLogWindow.h"
 
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
+#include "app/FormNames.h"
+#include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
-#include "log/LogModel.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
+#include "logview/LogModel.h"
 #include "stats/StatisticsView.h"
 
 #include <QCheckBox>
@@ -175,7 +177,7 @@ void TestLogWindow::init()
 void TestLogWindow::cleanup()
 {
     Messages::setHook({});
-    if (SessionLogWindow* window = SessionLog::instance().window())
+    if (SessionLogWindow* window = SessionLogWindow::current())
         window->close();
     WindowTest::unloadAll();
     QVERIFY(WindowTest::visibleTopLevels().isEmpty());
@@ -183,8 +185,8 @@ void TestLogWindow::cleanup()
 
 SessionLogWindow* TestLogWindow::openWindow()
 {
-    SessionLog::instance().showWindow();
-    return SessionLog::instance().window();
+    FormRegistry::instance().open(FormNames::kSessionLog);
+    return SessionLogWindow::current();
 }
 
 void TestLogWindow::toolsRecordTheirResults()
@@ -579,28 +581,28 @@ void TestLogWindow::reachedFromMenuKeysAndContextMenu()
     QCOMPARE(button->text(), QStringLiteral("Session &Log"));
     QCOMPARE(button->height(), child<AniPushButton>(&menu, "abExit")->height());
     click(&menu, "abLog");
-    QVERIFY(SessionLog::instance().window());
-    QVERIFY(SessionLog::instance().window()->isVisible());
-    SessionLog::instance().window()->close();
-    QVERIFY(QTest::qWaitFor([] { return !SessionLog::instance().window(); }));
+    QVERIFY(SessionLogWindow::current());
+    QVERIFY(SessionLogWindow::current()->isVisible());
+    SessionLogWindow::current()->close();
+    QVERIFY(QTest::qWaitFor([] { return !SessionLogWindow::current(); }));
 
     // Ctrl+L in a tool window, which is modal over the menu in use.
     QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
     dice->show();
     QVERIFY(QTest::qWaitForWindowExposed(dice));
     QTest::keyClick(child<QLineEdit>(dice, "txtNOD"), Qt::Key_L, Qt::ControlModifier);
-    QVERIFY(SessionLog::instance().window());
-    SessionLog::instance().window()->close();
-    QVERIFY(QTest::qWaitFor([] { return !SessionLog::instance().window(); }));
+    QVERIFY(SessionLogWindow::current());
+    SessionLogWindow::current()->close();
+    QVERIFY(QTest::qWaitFor([] { return !SessionLogWindow::current(); }));
 
     QStringList entries;
     for (QAction* action : dice->actions())
         entries << action->text();
     QCOMPARE(entries, (QStringList{QStringLiteral("Copy Results"), QStringLiteral("Session Log…")}));
     dice->actions().at(1)->trigger();
-    QVERIFY(SessionLog::instance().window());
-    SessionLog::instance().window()->close();
-    QVERIFY(QTest::qWaitFor([] { return !SessionLog::instance().window(); }));
+    QVERIFY(SessionLogWindow::current());
+    SessionLogWindow::current()->close();
+    QVERIFY(QTest::qWaitFor([] { return !SessionLogWindow::current(); }));
     menu.hide();
 }
 

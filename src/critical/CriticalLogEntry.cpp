@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "critical/CriticalLogEntry.h"
+
+#include "log/LogFields.h"
+
+#include <QJsonObject>
+
+namespace CriticalLog {
+LogEntry entry(const CriticalSummary& hit, int sizeIndex)
+{
+    using LogFields::number;
+    // The summary is one line with single blanks, however the window laid the texts out.
+    const QString summary =
+        QStringLiteral("%1 vs %2, %3, severity %4: %5")
+            .arg(hit.weaponType, hit.target, hit.areaHit.simplified(), hit.severityRoll, hit.effect.simplified());
+    const QJsonObject data{
+        {kSize, sizeIndex},
+        {kSizeText, hit.weaponSize},
+        {kType, hit.weaponType},
+        {kTarget, hit.target},
+        {kLocation, number(hit.locationRoll)},
+        {kSeverity, number(hit.severityRoll)},
+        {kArea, hit.areaHit},
+        {kEffect, hit.effect},
+    };
+    return {.tool = kTool,
+            .summary = summary,
+            .detail = LogFields::lines(criticalSummaryText(hit)),
+            .data = LogFields::compact(data)};
+}
+} // namespace CriticalLog

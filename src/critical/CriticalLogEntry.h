@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "critical/CriticalSummary.h"
+#include "log/LogEntry.h"
+
+#include <QLatin1String>
+
+// The critical-hit window's entry in the session log.
+namespace CriticalLog {
+/// The tool's key in the log and the name the log shows for it.
+inline constexpr QLatin1String kTool{"critical"};
+inline constexpr QLatin1String kToolName{"Critical hit"};
+
+// The keys of the entry's values.
+inline constexpr QLatin1String kSize{"size"};         // the weapon-size option, 0 ... 3
+inline constexpr QLatin1String kSizeText{"sizeText"}; // its caption
+inline constexpr QLatin1String kType{"type"};
+inline constexpr QLatin1String kTarget{"target"};
+inline constexpr QLatin1String kLocation{"location"}; // the location roll
+inline constexpr QLatin1String kSeverity{"severity"}; // the severity roll
+inline constexpr QLatin1String kArea{"area"};
+inline constexpr QLatin1String kEffect{"effect"};
+
+/// A critical hit: "Type vs Target, Area, severity V: effect". `sizeIndex` is
+/// the weapon-size option, 0 ... 3.
+LogEntry entry(const CriticalSummary& hit, int sizeIndex);
+} // namespace CriticalLog

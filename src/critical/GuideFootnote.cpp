@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "critical/GuideFootnote.h"
+
+#include "app/LabelLink.h"
+#include "critical/GuideTerms.h"
+#include "critical/GuideWindow.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QShortcut>
+
+namespace GuideFootnote {
+GuideWindow* open(QWidget* window, const QString& effect)
+{
+    auto* guide = window->findChild<GuideWindow*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!guide) {
+        guide = new GuideWindow(window);
+        guide->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    guide->showAt(GuideTerms::anchorFor(effect));
+    return guide;
+}
+
+void attach(QWidget* window, QLabel* footnote, const QLabel* effect)
+{
+    const QPointer<const QLabel> shown(effect);
+    const auto openHere = [window, shown] { open(window, shown ? shown->text() : QString()); };
+    QObject::connect(new LabelLink(footnote), &LabelLink::activated, window, openHere);
+    auto* help = new QShortcut(QKeySequence::HelpContents, window);
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, window, openHere);
+}
+} // namespace GuideFootnote
