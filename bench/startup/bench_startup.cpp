@@ -78,7 +78,9 @@ int main(int argc, char* argv[])
     std::printf("%-30s %10s %10s %8s\n", "median of runs", "menu", "bare", "ratio");
     std::printf("%-30s %10.1f %10.1f %8.3f\n", "start to first paint (ms)", mt, bt, mt / bt);
     std::printf("%-30s %10.0f %10.0f %8.3f\n", "peak memory (kB)", mm, bm, mm / bm);
-    const bool met = mt / bt <= 1.15 && mm / bm <= 1.15;
-    std::printf("target: both ratios at most 1.15: %s (%d runs each)\n", met ? "met" : "MISSED", runs);
+    // Whatever the menu's first paint does not need waits until after it.
+    const bool met = mt / bt <= 1.10 && mm / bm <= 1.15;
+    std::printf("target: start-up ratio at most 1.10, memory ratio at most 1.15: %s (%d runs each)\n",
+                met ? "met" : "MISSED", runs);
     return 0;
 }
