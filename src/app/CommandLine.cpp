@@ -48,6 +48,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Open the session log at start."));
     parser.addOption(log);
+    const QCommandLineOption roll(QStringLiteral("roll"),
+                                  QStringLiteral("Roll dice in notation, such as \"2d6+3\" or \"4d6kh3\", print the "
+                                                 "result and exit; no window opens."),
+                                  QStringLiteral("expression"));
+    parser.addOption(roll);
+    const QCommandLineOption noLog(QStringLiteral("no-log"),
+                                   QStringLiteral("With --roll: do not keep the roll in the session log."));
+    parser.addOption(noLog);
     addQtOptions(parser);
 
     const QString name = arguments.isEmpty() ? kProgram : QFileInfo(arguments.constFirst()).fileName();
@@ -66,6 +74,14 @@ CommandLine parseCommandLine(const QStringList& arguments)
     if (!parser.positionalArguments().isEmpty())
         return {CommandLine::Action::Fail, QStringLiteral("%1: Unexpected argument '%2'. Try '%1 --help'.")
                                                .arg(name, parser.positionalArguments().constFirst())};
+    if (parser.isSet(roll)) {
+        CommandLine rolling{CommandLine::Action::Roll, {}};
+        rolling.expression = parser.value(roll);
+        rolling.logRoll = !parser.isSet(noLog);
+        return rolling;
+    }
+    if (parser.isSet(noLog))
+        return {CommandLine::Action::Fail, QStringLiteral("%1: --no-log goes with --roll. Try '%1 --help'.").arg(name)};
     CommandLine run;
     run.openLog = parser.isSet(log);
     return run;

@@ -17,6 +17,12 @@ int main(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = parseCommandLine(arguments);
+    if (commandLine.action == CommandLine::Action::Roll) {
+        // No window and no display: the application object of a console program.
+        QCoreApplication app(argc, argv);
+        setUpApplication();
+        return runRollCommand(commandLine.expression, commandLine.logRoll);
+    }
     if (commandLine.action != CommandLine::Action::Run) {
         const QByteArray text = commandLine.text.toLocal8Bit();
         if (commandLine.action == CommandLine::Action::Fail)

@@ -10,6 +10,8 @@ class TestCommandLine : public QObject
 private slots:
     void commandLine_data();
     void commandLine();
+    void rolling_data();
+    void rolling();
 };
 
 void TestCommandLine::commandLine_data()
@@ -70,6 +72,43 @@ void TestCommandLine::commandLine()
     } else {
         QCOMPARE(parsed.exitCode(), 0);
     }
+}
+
+void TestCommandLine::rolling_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<QString>("expression");
+    QTest::addColumn<bool>("logRoll");
+
+    const auto roll = int(CommandLine::Action::Roll);
+    const auto fail = int(CommandLine::Action::Fail);
+    const QString path = QStringLiteral("wyrmhold");
+    QTest::newRow("--roll EXPR, logged") << QStringList{path, QStringLiteral("--roll"), QStringLiteral("2d6+3")}
+                                         << roll << QStringLiteral("2d6+3") << true;
+    QTest::newRow("--roll=EXPR --no-log")
+        << QStringList{path, QStringLiteral("--roll=4d6kh3"), QStringLiteral("--no-log")} << roll
+        << QStringLiteral("4d6kh3") << false;
+    QTest::newRow("an expression that starts with a minus")
+        << QStringList{path, QStringLiteral("--roll"), QStringLiteral("-1+d4")} << roll << QStringLiteral("-1+d4")
+        << true;
+    QTest::newRow("--roll without its expression")
+        << QStringList{path, QStringLiteral("--roll")} << fail << QString() << true;
+    QTest::newRow("--no-log alone") << QStringList{path, QStringLiteral("--no-log")} << fail << QString() << true;
+}
+
+void TestCommandLine::rolling()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(QString, expression);
+    QFETCH(bool, logRoll);
+
+    const CommandLine parsed = parseCommandLine(arguments);
+    QCOMPARE(int(parsed.action), action);
+    QCOMPARE(parsed.expression, expression);
+    QCOMPARE(parsed.logRoll, logRoll);
+    QCOMPARE(parsed.exitCode(), action == int(CommandLine::Action::Fail) ? 2 : 0);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
