@@ -105,9 +105,11 @@ struct Cell
 // How a referee reads an effect, clause by clause: the worst outcome (killed,
 // dying, 0 hit points, unconscious, no move, the fractions of move from 1/4 to
 // 2/3, any other effect), the bleeding grade, the stun, the knockdown, the save
-// vs. death or retreat, and for each kind of attack how long and how hard it
-// is hindered. A text is read twice: for an armoured target, without its last
-// clause "; if no armor, also ...", and for an unarmoured one, with it.
+// vs. death or retreat, for each kind of attack how long and how hard it is
+// hindered, and each lasting loss on its own: the hand (weapon or shield
+// dropped, arm useless), speech and every ability. A text is read twice: for an
+// armoured target, without its last clause "; if no armor, also ...", and for
+// an unarmoured one, with it.
 enum Outcome {
     NoEffect,
     Penalty,
@@ -136,6 +138,15 @@ const std::array<QString, 6> kAttackKinds = {QStringLiteral("weapon"), QStringLi
                                              QStringLiteral("bite"),   QStringLiteral("tail"),
                                              QStringLiteral("gaze"),   QStringLiteral("breath")};
 
+const std::array<QString, 3> kAbilities = {QStringLiteral("Int"), QStringLiteral("Wis"), QStringLiteral("Cha")};
+
+// What the hand struck still does: 1 drops what it holds, 2 hangs useless until healed.
+enum Hand {
+    HandUnhurt,
+    Dropped,
+    Useless,
+};
+
 struct Reading
 {
     int outcome = NoEffect;
@@ -144,6 +155,10 @@ struct Reading
     bool knockdown = false;
     bool save = false;
     std::array<Hindrance, kAttackKinds.size()> attacks{};
+    int hand = HandUnhurt;
+    int speech = 0;                                   // 1: cannot speak, 2: nor cast spells
+    std::array<int, kAbilities.size()> abilityLoss{}; // 1: 1 point, 2: 1d3, 3: 1d4, for good
+    bool partLostForGood = false;                     // a part severed, cut off, lost or destroyed whole
 };
 
 Reading readEffect(const QString& text)
@@ -203,20 +218,51 @@ Reading readEffect(const QString& text)
             if (kinds.isEmpty() || kinds.contains(kAttackKinds[k]))
                 reading.attacks[k] = std::max(reading.attacks[k], hindrance);
     }
+
+    static const QRegularExpression dropped(QStringLiteral("\\b(weapon or shield|weapon|shield) dropped\\b"));
+    reading.hand = has("arm useless") ? Useless : text.contains(dropped) ? Dropped : HandUnhurt;
+    reading.speech = has("cannot speak or cast spells") ? 2 : has("cannot speak") ? 1 : 0;
+    static const QRegularExpression abilityLoss(QStringLiteral("permanent loss of (1|1d3|1d4) (int|wis|cha)\\b"));
+    for (auto match = abilityLoss.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        const int amount = found.captured(1) == QStringLiteral("1")     ? 1
+                           : found.captured(1) == QStringLiteral("1d3") ? 2
+                                                                        : 3;
+        for (std::size_t a = 0; a < kAbilities.size(); ++a)
+            if (found.captured(2) == kAbilities[a].toLower())
+                reading.abilityLoss[a] = std::max(reading.abilityLoss[a], amount);
+    }
+    static const QRegularExpression lostForGood(QStringLiteral(
+        "\\b(severed|cut off|cut away|lost|(eye|arm|leg|wing|tail)( pierced and| wholly)? destroyed)\\b"));
+    reading.partLostForGood = text.contains(lostForGood);
     return reading;
 }
 
 // The clauses in which `reading` is milder than `below`, the band beneath it.
-// Once a target is out of the fight (unconscious and worse) its stun, knockdown,
-// attacks and save no longer count, and once it is dying, neither does its
-// bleeding. A knockdown may end where the target cannot move at all, or where
-// another clause rises by as much: a longer stun, heavier bleeding or a new
-// lasting penalty.
+// Each lasting loss is weighed on its own:
+// - A permanent loss of an ability holds in every band short of death, through
+//   a knockout too. It may give way only where the band takes a part for good
+//   instead (an ear severed, an eye destroyed): one loss for good for another.
+// - Once the target is dying, its bleeding no longer counts.
+// - Once it is out of the fight (unconscious and worse), neither do its stun,
+//   knockdown, attacks, save, speech or hands: what lasts until healed is weighed
+//   while the target fights on.
+// - A knockdown and a dropped weapon or shield are setbacks of the moment: they
+//   may end where another clause rises by as much (a longer stun, heavier
+//   bleeding or a heavier lasting penalty), and a knockdown also where the
+//   target cannot move at all.
+// - A useless arm is weighed with the attacks: it may give way only where every
+//   attack is hindered more heavily until healed.
 QStringList easedClauses(const Reading& reading, const Reading& below)
 {
     QStringList eased;
     if (reading.outcome < below.outcome)
         eased << QStringLiteral("movement or outcome");
+    if (reading.outcome >= Killed)
+        return eased;
+    for (std::size_t a = 0; a < kAbilities.size(); ++a)
+        if (reading.abilityLoss[a] < below.abilityLoss[a] && !reading.partLostForGood)
+            eased << QStringLiteral("permanent loss of ") + kAbilities[a];
     if (reading.outcome >= Dying)
         return eased;
     if (reading.bleeding < below.bleeding)
@@ -227,15 +273,24 @@ QStringList easedClauses(const Reading& reading, const Reading& below)
         eased << QStringLiteral("stun");
     if (reading.save < below.save)
         eased << QStringLiteral("save vs. death or retreat");
-    bool newLastingPenalty = false;
+    if (reading.speech < below.speech)
+        eased << QStringLiteral("speech");
+    bool heavierLastingPenalty = false;
     for (std::size_t k = 0; k < kAttackKinds.size(); ++k) {
         if (reading.attacks[k] < below.attacks[k])
             eased << kAttackKinds[k] + QStringLiteral(" attacks");
-        newLastingPenalty = newLastingPenalty || reading.attacks[k].lasting > below.attacks[k].lasting;
+        heavierLastingPenalty = heavierLastingPenalty || reading.attacks[k].lasting > below.attacks[k].lasting;
     }
-    if (below.knockdown && !reading.knockdown && reading.outcome < NoMove && reading.stun <= below.stun &&
-        reading.bleeding <= below.bleeding && !newLastingPenalty)
+    const bool anotherClauseRises =
+        reading.stun > below.stun || reading.bleeding > below.bleeding || heavierLastingPenalty;
+    if (below.knockdown && !reading.knockdown && reading.outcome < NoMove && !anotherClauseRises)
         eased << QStringLiteral("knockdown");
+    const std::size_t weapon = 0; // the attacks of the arm, hindered by every penalty that names no kind
+    if (below.hand == Useless && reading.hand < Useless &&
+        reading.attacks[weapon].lasting <= below.attacks[weapon].lasting)
+        eased << QStringLiteral("arm useless");
+    if (below.hand >= Dropped && reading.hand < Dropped && !anotherClauseRises)
+        eased << QStringLiteral("weapon or shield dropped");
     return eased;
 }
 
