@@ -51,9 +51,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*   5 */ "Armor damaged; leg injured if target has no leg armor, 1/2 move, major bleeding",
     /*   6 */ "Knee slashed, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding, knocked down",
     /*   7 */ "Hamstring cut, 1/3 move, -2 to attacks until healed, severe bleeding, knocked down",
-    /*   8 */ "Leg severed at the knee, no move, weapon dropped, -2 to attacks until healed, severe bleeding, knocked"
-              " down, stunned 1d3 rounds",
-    /*   9 */ "Leg severed at the thigh, no move, weapon dropped, severe bleeding, unconscious 1d6 rounds",
+    /*   8 */ "Leg severed at the knee, no move, weapon or shield dropped, -2 to attacks until healed, severe bleeding,"
+              " knocked down, stunned 1d3 rounds",
+    /*   9 */ "Leg severed at the thigh, no move, weapon or shield dropped, severe bleeding, unconscious 1d6 rounds",
     /*  10 */ "Leg severed at the hip, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
     /*  11 */ "Leg severed at the hip, no move, severe bleeding, reduced to 0 hit points and unconscious until healed,"
               " with tripple damage dice",
@@ -309,7 +309,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " also minor internal bleeding",
     /* 199 */ "Shoulder dislocated, 2/3 move, weapon or shield dropped, -2 to attacks until healed, minor internal"
               " bleeding, stunned 1d4 rounds",
-    /* 200 */ "Ribs broken, 1/2 move, -2 to attacks until healed, minor internal bleeding, stunned 1d4 rounds",
+    /* 200 */ "Ribs broken, 1/2 move, weapon or shield dropped, -2 to attacks until healed, minor internal bleeding,"
+              " stunned 1d4 rounds",
     /* 201 */ "Collarbone shattered, arm useless, 1/2 move, weapon or shield dropped, -2 to attacks until healed,"
               " major internal bleeding, stunned 1d4 rounds",
     /* 202 */ "Breastbone shattered, 1/4 move, -4 to attacks until healed, major internal bleeding, stunned 1d6 rounds",
@@ -335,7 +336,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /* 216 */ "Head struck, -2 to attacks for 1d3 rounds, stunned 1 round; if no helm, also minor bleeding",
     /* 217 */ "Nose broken, -2 to attacks for 1d4 rounds, minor bleeding, stunned 1 round",
     /* 218 */ "Jaw broken, cannot speak, -2 to attacks for 1d4 rounds, minor bleeding, stunned 1d4 rounds",
-    /* 219 */ "Cheekbone shattered, eye damaged, -4 to attacks until healed, minor bleeding, stunned 1d4 rounds",
+    /* 219 */ "Cheekbone and jaw shattered, eye damaged, cannot speak, -4 to attacks until healed, minor bleeding,"
+              " stunned 1d4 rounds",
     /* 220 */ "Skull cracked, permanent loss of 1 Int, minor internal bleeding, unconscious 1d6 rounds",
     /* 221 */ "Skull fractured, permanent loss of 1d3 Int, major internal bleeding, unconscious 1d6 turns",
     /* 222 */ "Skull shattered, permanent loss of 1d4 Int, severe internal bleeding, reduced to 0 hit points and"
@@ -429,7 +431,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " bleeding, stunned 1d4 rounds",
     /* 282 */ "Skull cracked, permanent loss of 1 Int, minor internal bleeding, unconscious 1d6 rounds, save vs. death"
               " or retreat on waking",
-    /* 283 */ "Skull fractured, 1/4 move, major internal bleeding, unconscious 1d6 turns",
+    /* 283 */ "Skull fractured, permanent loss of 1d3 Int, 1/4 move, major internal bleeding, unconscious 1d6 turns,"
+              " save vs. death or retreat on waking",
 };
 // clang-format on
 } // namespace
