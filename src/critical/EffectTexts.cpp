@@ -19,6 +19,8 @@ namespace {
 //   band grounds fliers, every higher band does too, up to 0 hit points or death.
 // - Tails: the movement of snakelike and fishlike creatures is given as
 //   "snakelike or fishlike creatures 1/2 move"; other creatures only lose tail attacks.
+//   A tail that is severed or destroyed takes its attacks with it: "no tail attacks
+//   for good".
 // - Penalties name their target and their duration: "-2 to attacks for 1d4 rounds",
 //   "-4 to bite attacks until healed"; lost attacks likewise: "no tail attacks for
 //   1d4 rounds", "no gaze attacks until healed".
@@ -122,11 +124,11 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*  63 */ "Tail wounded, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds, minor"
               " bleeding",
     /*  64 */ "Tail slashed, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, major bleeding",
-    /*  65 */ "Tail severed halfway, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
+    /*  65 */ "Tail severed halfway, snakelike or fishlike creatures 1/3 move, no tail attacks for good, severe"
               " bleeding, stunned 1 round",
-    /*  66 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+    /*  66 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks for good, severe"
               " bleeding, stunned 1d4 rounds",
-    /*  67 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+    /*  67 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks for good, severe"
               " bleeding, stunned 1d4 rounds with tripple damage dice",
     /*  68 */ "Belly wounded, 2/3 move, minor bleeding",
     /*  69 */ "Flank slashed, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
@@ -158,9 +160,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " stunned 1 round",
     /*  91 */ "Tail cut to the bone, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
               " bleeding, stunned 1d3 rounds",
-    /*  92 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+    /*  92 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks for good, severe bleeding,"
               " stunned 1d6 rounds",
-    /*  93 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+    /*  93 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks for good, severe bleeding,"
               " stunned 1d6 rounds with tripple damage dice",
     /*  94 */ "Scales or hide cut, 2/3 move, minor bleeding",
     /*  95 */ "Hide gashed, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
@@ -227,9 +229,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " bleeding",
     /* 141 */ "Tail bones broken, snakelike or fishlike creatures 1/4 move, no tail attacks until healed, severe"
               " bleeding, stunned 1 round",
-    /* 142 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+    /* 142 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks for good, severe bleeding,"
               " stunned 1d6 rounds",
-    /* 143 */ "Tail wholly destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+    /* 143 */ "Tail wholly destroyed, snakelike or fishlike creatures no move, no tail attacks for good, severe"
               " bleeding, stunned 1d6 rounds with tripple damage dice",
     /* 144 */ "Flank pierced, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
     /* 145 */ "Belly pierced, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",

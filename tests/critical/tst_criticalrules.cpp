@@ -125,8 +125,9 @@ enum Outcome {
 };
 
 // How one kind of attack is hindered: first the lasting part (1: -2 until
-// healed, 2: -4 until healed, 3: none until healed), then the worst of the
-// first rounds. A lasting penalty outweighs any number of rounds without attacks.
+// healed, 2: -4 until healed, 3: none until healed, 6: none for good), then the
+// worst of the first rounds. A lasting penalty outweighs any number of rounds
+// without attacks.
 struct Hindrance
 {
     int lasting = 0;
@@ -199,7 +200,7 @@ Reading readEffect(const QString& text)
 
     static const QRegularExpression clause(
         QStringLiteral("(-2 to|-4 to|no) ((claw and bite|bite or breath|tail|bite|claw|gaze|breath) )?attacks "
-                       "(for 1 round|for 1d3 rounds|for 1d4 rounds|for 1d6 rounds|until healed)"));
+                       "(for 1 round|for 1d3 rounds|for 1d4 rounds|for 1d6 rounds|until healed|for good)"));
     for (auto match = clause.globalMatch(text); match.hasNext();) {
         const auto found = match.next();
         const int strength = found.captured(1) == QStringLiteral("-2 to")   ? 0
@@ -207,12 +208,13 @@ Reading readEffect(const QString& text)
                                                                             : 2;
         const QString duration = found.captured(4);
         const bool untilHealed = duration == QStringLiteral("until healed");
+        const bool forGood = duration == QStringLiteral("for good");
         const int rounds = duration.endsWith(QStringLiteral("1 round"))      ? 1
                            : duration.endsWith(QStringLiteral("1d3 rounds")) ? 2
                            : duration.endsWith(QStringLiteral("1d4 rounds")) ? 3
                            : duration.endsWith(QStringLiteral("1d6 rounds")) ? 4
                                                                              : 5;
-        const Hindrance hindrance{untilHealed ? strength + 1 : 0, strength * 5 + rounds};
+        const Hindrance hindrance{forGood ? strength + 4 : untilHealed ? strength + 1 : 0, strength * 5 + rounds};
         const QString kinds = found.captured(3);
         for (std::size_t k = 0; k < kAttackKinds.size(); ++k)
             if (kinds.isEmpty() || kinds.contains(kAttackKinds[k]))
@@ -762,7 +764,7 @@ void TestCriticalRules::effectTextStyle()
     const QRegularExpression openUnconscious(
         QStringLiteral("unconscious(?! (\\dd?\\d? (rounds?|turns?)|until healed|and dies in \\dd\\d rounds))"));
     const QRegularExpression openStun(QStringLiteral("stunned(?! (1 round|\\dd\\d rounds))"));
-    const QString duration = QStringLiteral("(for (1 round|\\dd\\d rounds)|until healed)");
+    const QString duration = QStringLiteral("(for (1 round|\\dd\\d rounds|good)|until healed)");
     const QString kind = QStringLiteral("((claw and bite|bite or breath|tail|bite|claw|gaze|breath) )?");
     const QRegularExpression penalty(QStringLiteral("-[24] to ") + kind + QStringLiteral("attacks ") + duration);
     const QRegularExpression lostAttacks(QStringLiteral("\\bno ") + kind + QStringLiteral("attacks ") + duration);
@@ -770,6 +772,7 @@ void TestCriticalRules::effectTextStyle()
                                    QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression flight(QStringLiteral("\\b(land|lands|flight|flying|fly)\\b"));
     const QRegularExpression snakeOrFish(QStringLiteral("snake|fish"));
+    const QRegularExpression tailGone(QStringLiteral("^Tail (severed|destroyed|wholly destroyed)\\b"));
     // Wound words that belong to one weapon type only.
     const std::map<WeaponType, QRegularExpression> foreignWords = {
         {WeaponType::Slashing, QRegularExpression(QStringLiteral("pierc|broken|break|shatter|crush|internal"),
@@ -799,6 +802,9 @@ void TestCriticalRules::effectTextStyle()
         if (text.contains(snakeOrFish))
             QVERIFY2(text.contains(QStringLiteral("snakelike or fishlike creatures ")),
                      where(QStringLiteral("snakelike and fishlike creatures go by one name")).constData());
+        // What a part did goes with it: a tail that is gone makes no tail attacks for good, and only then.
+        QVERIFY2(text.contains(tailGone) == text.contains(QStringLiteral("for good")),
+                 where(QStringLiteral("a lost tail's attacks are lost \"for good\"")).constData());
         for (const Cell& cell : cells) {
             const auto inCell = [&](const QString& rule) { return where(rule + QStringLiteral(" in ") + cell.name); };
             if (!cell.group.endsWith(QLatin1Char('H')))
