@@ -4,6 +4,7 @@
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
+#include "critical/TailHit.h"
 
 #include "ScriptedRandom.h"
 
@@ -337,6 +338,8 @@ private slots:
     void guideDefinesEveryTerm();
     void guideAnchor_data();
     void guideAnchor();
+    void tailHit_data();
+    void tailHit();
 };
 
 void TestCriticalRules::areaHit_data()
@@ -952,6 +955,53 @@ void TestCriticalRules::guideAnchor()
     QCOMPARE(BloodworkGuide::anchorFor(effect), anchor);
     if (!anchor.isEmpty())
         QVERIFY(BloodworkGuide::anchorsIn(effect).contains(anchor));
+}
+
+void TestCriticalRules::tailHit_data()
+{
+    QTest::addColumn<WeaponType>("weapon");
+    QTest::addColumn<TargetKind>("target");
+    QTest::addColumn<Integer>("location");
+    QTest::addColumn<Integer>("severity");
+    QTest::addColumn<QString>("line");
+
+    const auto S = WeaponType::Slashing, P = WeaponType::Piercing, B = WeaponType::Blunt;
+    const auto H = TargetKind::Humanoid, A = TargetKind::Animal, M = TargetKind::Monster;
+    const QString snake = QStringLiteral("For a snake or fish this is a tail hit: ");
+    const QString monster = QStringLiteral("For a snakelike or fishlike monster this is a tail hit: ");
+
+    // The tail's entry by the tail grids (SA-TAIL, PA-TAIL, BM-TAIL ...), not the leg's.
+    QTest::newRow("animal, first leg location") << S << A << Integer{1} << Integer{6} << snake + effectText(62);
+    QTest::newRow("animal, last leg location") << S << A << Integer{4} << Integer{11} << snake + effectText(65);
+    QTest::newRow("monster, a band of two severities")
+        << S << M << Integer{2} << Integer{10} << monster + effectText(90);
+    QTest::newRow("piercing animal, top band") << P << A << Integer{3} << Integer{16} << snake + effectText(143);
+    QTest::newRow("piercing monster, severity 12") << P << M << Integer{1} << Integer{12} << monster + effectText(165);
+    QTest::newRow("blunt monster, severity 7") << B << M << Integer{4} << Integer{7} << monster + effectText(265);
+    QTest::newRow("blunt animal, severity 8") << B << A << Integer{2} << Integer{8} << snake + effectText(235);
+    // Where the leg struck takes a blow, the tail may take none.
+    QTest::newRow("severity 5, nothing for the tail")
+        << S << A << Integer{1} << Integer{5} << snake + QStringLiteral("No unusual effect");
+    QTest::newRow("lowest severity") << B << M << Integer{3} << Integer{1}
+                                     << monster + QStringLiteral("No unusual effect");
+
+    QTest::newRow("humanoid legs") << S << H << Integer{1} << Integer{8} << QString();
+    QTest::newRow("the tail itself") << S << A << Integer{5} << Integer{8} << QString();
+    QTest::newRow("monster abdomen") << P << M << Integer{6} << Integer{8} << QString();
+    QTest::newRow("animal torso") << B << A << Integer{9} << Integer{12} << QString();
+    QTest::newRow("monster head") << B << M << Integer{10} << Integer{16} << QString();
+    QTest::newRow("nothing rolled: location 0") << S << A << Integer{0} << Integer{8} << QString();
+    QTest::newRow("nothing rolled: severity 0") << S << M << Integer{1} << Integer{0} << QString();
+}
+
+void TestCriticalRules::tailHit()
+{
+    QFETCH(WeaponType, weapon);
+    QFETCH(TargetKind, target);
+    QFETCH(Integer, location);
+    QFETCH(Integer, severity);
+    QFETCH(QString, line);
+    QCOMPARE(tailHitLine(weapon, target, location, severity), line);
 }
 
 void TestCriticalRules::summaryKeepsEachItemOnOneLine()
