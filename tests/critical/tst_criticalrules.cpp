@@ -1002,6 +1002,11 @@ void TestCriticalRules::tailHit()
     QFETCH(Integer, severity);
     QFETCH(QString, line);
     QCOMPARE(tailHitLine(weapon, target, location, severity), line);
+    // The guide's entry on tails quotes the line as the program shows it.
+    if (!line.isEmpty()) {
+        const QString lead = line.left(line.indexOf(QLatin1Char(':')) + 1);
+        QVERIFY2(BloodworkGuide::html().contains(lead), qPrintable(lead));
+    }
 }
 
 void TestCriticalRules::summaryKeepsEachItemOnOneLine()
