@@ -39,11 +39,12 @@ namespace {
 //   grounded) lasts until healed; the Bloodwork guide says so once for all texts.
 // - Within a table, no band reads milder than the band below it, for an armoured
 //   target as for an unarmoured one: movement, bleeding and stun never ease, a
-//   knockdown holds until the target cannot move or another clause rises in its
-//   place, no kind of attack is hindered less, a lasting penalty never gives way to
-//   a few rounds without attacks, and a save vs. death or retreat stays until the
-//   target is out of the fight. The top band is the severity-12 text "with tripple
-//   damage dice".
+//   knockdown or a dropped weapon or shield holds until another clause rises in
+//   its place (a knockdown also until the target cannot move), no kind of attack
+//   is hindered less, a lasting penalty never gives way to a few rounds without
+//   attacks, a save vs. death or retreat and lost speech stay until the target is
+//   out of the fight, and a permanent loss of an ability stays through a knockout
+//   too. The top band is the severity-12 text "with tripple damage dice".
 // clang-format off
 constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*   1 */ "No unusual effect",
