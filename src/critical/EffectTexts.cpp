@@ -19,6 +19,8 @@ namespace {
 //   band grounds fliers, every higher band does too, up to 0 hit points or death.
 // - Tails: the movement of snakelike and fishlike creatures is given as
 //   "snakelike or fishlike creatures 1/2 move"; other creatures only lose tail attacks.
+//   A tail that is severed or destroyed takes its attacks with it: "no tail attacks
+//   for good".
 // - Penalties name their target and their duration: "-2 to attacks for 1d4 rounds",
 //   "-4 to bite attacks until healed"; lost attacks likewise: "no tail attacks for
 //   1d4 rounds", "no gaze attacks until healed".
@@ -37,11 +39,12 @@ namespace {
 //   grounded) lasts until healed; the Bloodwork guide says so once for all texts.
 // - Within a table, no band reads milder than the band below it, for an armoured
 //   target as for an unarmoured one: movement, bleeding and stun never ease, a
-//   knockdown holds until the target cannot move or another clause rises in its
-//   place, no kind of attack is hindered less, a lasting penalty never gives way to
-//   a few rounds without attacks, and a save vs. death or retreat stays until the
-//   target is out of the fight. The top band is the severity-12 text "with tripple
-//   damage dice".
+//   knockdown or a dropped weapon or shield holds until another clause rises in
+//   its place (a knockdown also until the target cannot move), no kind of attack
+//   is hindered less, a lasting penalty never gives way to a few rounds without
+//   attacks, a save vs. death or retreat and lost speech stay until the target is
+//   out of the fight, and a permanent loss of an ability stays through a knockout
+//   too. The top band is the severity-12 text "with tripple damage dice".
 // clang-format off
 constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*   1 */ "No unusual effect",
@@ -51,9 +54,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*   5 */ "Armor damaged; leg injured if target has no leg armor, 1/2 move, major bleeding",
     /*   6 */ "Knee slashed, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding, knocked down",
     /*   7 */ "Hamstring cut, 1/3 move, -2 to attacks until healed, severe bleeding, knocked down",
-    /*   8 */ "Leg severed at the knee, no move, weapon dropped, -2 to attacks until healed, severe bleeding, knocked"
-              " down, stunned 1d3 rounds",
-    /*   9 */ "Leg severed at the thigh, no move, weapon dropped, severe bleeding, unconscious 1d6 rounds",
+    /*   8 */ "Leg severed at the knee, no move, weapon or shield dropped, -2 to attacks until healed, severe bleeding,"
+              " knocked down, stunned 1d3 rounds",
+    /*   9 */ "Leg severed at the thigh, no move, weapon or shield dropped, severe bleeding, unconscious 1d6 rounds",
     /*  10 */ "Leg severed at the hip, no move, severe bleeding, reduced to 0 hit points and unconscious until healed",
     /*  11 */ "Leg severed at the hip, no move, severe bleeding, reduced to 0 hit points and unconscious until healed,"
               " with tripple damage dice",
@@ -122,11 +125,11 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /*  63 */ "Tail wounded, snakelike or fishlike creatures 2/3 move, -2 to tail attacks for 1d4 rounds, minor"
               " bleeding",
     /*  64 */ "Tail slashed, snakelike or fishlike creatures 1/2 move, no tail attacks for 1d4 rounds, major bleeding",
-    /*  65 */ "Tail severed halfway, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
+    /*  65 */ "Tail severed halfway, snakelike or fishlike creatures 1/3 move, no tail attacks for good, severe"
               " bleeding, stunned 1 round",
-    /*  66 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+    /*  66 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks for good, severe"
               " bleeding, stunned 1d4 rounds",
-    /*  67 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+    /*  67 */ "Tail severed at the base, snakelike or fishlike creatures no move, no tail attacks for good, severe"
               " bleeding, stunned 1d4 rounds with tripple damage dice",
     /*  68 */ "Belly wounded, 2/3 move, minor bleeding",
     /*  69 */ "Flank slashed, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
@@ -158,9 +161,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " stunned 1 round",
     /*  91 */ "Tail cut to the bone, snakelike or fishlike creatures 1/3 move, no tail attacks until healed, severe"
               " bleeding, stunned 1d3 rounds",
-    /*  92 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+    /*  92 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks for good, severe bleeding,"
               " stunned 1d6 rounds",
-    /*  93 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+    /*  93 */ "Tail severed, snakelike or fishlike creatures no move, no tail attacks for good, severe bleeding,"
               " stunned 1d6 rounds with tripple damage dice",
     /*  94 */ "Scales or hide cut, 2/3 move, minor bleeding",
     /*  95 */ "Hide gashed, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
@@ -227,9 +230,9 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " bleeding",
     /* 141 */ "Tail bones broken, snakelike or fishlike creatures 1/4 move, no tail attacks until healed, severe"
               " bleeding, stunned 1 round",
-    /* 142 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe bleeding,"
+    /* 142 */ "Tail destroyed, snakelike or fishlike creatures no move, no tail attacks for good, severe bleeding,"
               " stunned 1d6 rounds",
-    /* 143 */ "Tail wholly destroyed, snakelike or fishlike creatures no move, no tail attacks until healed, severe"
+    /* 143 */ "Tail wholly destroyed, snakelike or fishlike creatures no move, no tail attacks for good, severe"
               " bleeding, stunned 1d6 rounds with tripple damage dice",
     /* 144 */ "Flank pierced, 2/3 move, -2 to attacks for 1d3 rounds, major bleeding",
     /* 145 */ "Belly pierced, 1/2 move, -2 to attacks for 1d4 rounds, major bleeding",
@@ -309,7 +312,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " also minor internal bleeding",
     /* 199 */ "Shoulder dislocated, 2/3 move, weapon or shield dropped, -2 to attacks until healed, minor internal"
               " bleeding, stunned 1d4 rounds",
-    /* 200 */ "Ribs broken, 1/2 move, -2 to attacks until healed, minor internal bleeding, stunned 1d4 rounds",
+    /* 200 */ "Ribs broken, 1/2 move, weapon or shield dropped, -2 to attacks until healed, minor internal bleeding,"
+              " stunned 1d4 rounds",
     /* 201 */ "Collarbone shattered, arm useless, 1/2 move, weapon or shield dropped, -2 to attacks until healed,"
               " major internal bleeding, stunned 1d4 rounds",
     /* 202 */ "Breastbone shattered, 1/4 move, -4 to attacks until healed, major internal bleeding, stunned 1d6 rounds",
@@ -335,7 +339,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
     /* 216 */ "Head struck, -2 to attacks for 1d3 rounds, stunned 1 round; if no helm, also minor bleeding",
     /* 217 */ "Nose broken, -2 to attacks for 1d4 rounds, minor bleeding, stunned 1 round",
     /* 218 */ "Jaw broken, cannot speak, -2 to attacks for 1d4 rounds, minor bleeding, stunned 1d4 rounds",
-    /* 219 */ "Cheekbone shattered, eye damaged, -4 to attacks until healed, minor bleeding, stunned 1d4 rounds",
+    /* 219 */ "Cheekbone and jaw shattered, eye damaged, cannot speak, -4 to attacks until healed, minor bleeding,"
+              " stunned 1d4 rounds",
     /* 220 */ "Skull cracked, permanent loss of 1 Int, minor internal bleeding, unconscious 1d6 rounds",
     /* 221 */ "Skull fractured, permanent loss of 1d3 Int, major internal bleeding, unconscious 1d6 turns",
     /* 222 */ "Skull shattered, permanent loss of 1d4 Int, severe internal bleeding, reduced to 0 hit points and"
@@ -429,7 +434,8 @@ constexpr std::array<const char*, kEffectTextCount> kEffectTexts = {
               " bleeding, stunned 1d4 rounds",
     /* 282 */ "Skull cracked, permanent loss of 1 Int, minor internal bleeding, unconscious 1d6 rounds, save vs. death"
               " or retreat on waking",
-    /* 283 */ "Skull fractured, 1/4 move, major internal bleeding, unconscious 1d6 turns",
+    /* 283 */ "Skull fractured, permanent loss of 1d3 Int, 1/4 move, major internal bleeding, unconscious 1d6 turns,"
+              " save vs. death or retreat on waking",
 };
 // clang-format on
 } // namespace

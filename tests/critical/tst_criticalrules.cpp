@@ -4,6 +4,7 @@
 #include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
 #include "critical/GuideTerms.h"
+#include "critical/TailHit.h"
 
 #include "ScriptedRandom.h"
 
@@ -105,9 +106,11 @@ struct Cell
 // How a referee reads an effect, clause by clause: the worst outcome (killed,
 // dying, 0 hit points, unconscious, no move, the fractions of move from 1/4 to
 // 2/3, any other effect), the bleeding grade, the stun, the knockdown, the save
-// vs. death or retreat, and for each kind of attack how long and how hard it
-// is hindered. A text is read twice: for an armoured target, without its last
-// clause "; if no armor, also ...", and for an unarmoured one, with it.
+// vs. death or retreat, for each kind of attack how long and how hard it is
+// hindered, and each lasting loss on its own: the hand (weapon or shield
+// dropped, arm useless), speech and every ability. A text is read twice: for an
+// armoured target, without its last clause "; if no armor, also ...", and for
+// an unarmoured one, with it.
 enum Outcome {
     NoEffect,
     Penalty,
@@ -123,8 +126,9 @@ enum Outcome {
 };
 
 // How one kind of attack is hindered: first the lasting part (1: -2 until
-// healed, 2: -4 until healed, 3: none until healed), then the worst of the
-// first rounds. A lasting penalty outweighs any number of rounds without attacks.
+// healed, 2: -4 until healed, 3: none until healed, 6: none for good), then the
+// worst of the first rounds. A lasting penalty outweighs any number of rounds
+// without attacks.
 struct Hindrance
 {
     int lasting = 0;
@@ -136,6 +140,15 @@ const std::array<QString, 6> kAttackKinds = {QStringLiteral("weapon"), QStringLi
                                              QStringLiteral("bite"),   QStringLiteral("tail"),
                                              QStringLiteral("gaze"),   QStringLiteral("breath")};
 
+const std::array<QString, 3> kAbilities = {QStringLiteral("Int"), QStringLiteral("Wis"), QStringLiteral("Cha")};
+
+// What the hand struck still does: 1 drops what it holds, 2 hangs useless until healed.
+enum Hand {
+    HandUnhurt,
+    Dropped,
+    Useless,
+};
+
 struct Reading
 {
     int outcome = NoEffect;
@@ -144,6 +157,10 @@ struct Reading
     bool knockdown = false;
     bool save = false;
     std::array<Hindrance, kAttackKinds.size()> attacks{};
+    int hand = HandUnhurt;
+    int speech = 0;                                   // 1: cannot speak, 2: nor cast spells
+    std::array<int, kAbilities.size()> abilityLoss{}; // 1: 1 point, 2: 1d3, 3: 1d4, for good
+    bool partLostForGood = false;                     // a part severed, cut off, lost or destroyed whole
 };
 
 Reading readEffect(const QString& text)
@@ -184,7 +201,7 @@ Reading readEffect(const QString& text)
 
     static const QRegularExpression clause(
         QStringLiteral("(-2 to|-4 to|no) ((claw and bite|bite or breath|tail|bite|claw|gaze|breath) )?attacks "
-                       "(for 1 round|for 1d3 rounds|for 1d4 rounds|for 1d6 rounds|until healed)"));
+                       "(for 1 round|for 1d3 rounds|for 1d4 rounds|for 1d6 rounds|until healed|for good)"));
     for (auto match = clause.globalMatch(text); match.hasNext();) {
         const auto found = match.next();
         const int strength = found.captured(1) == QStringLiteral("-2 to")   ? 0
@@ -192,31 +209,63 @@ Reading readEffect(const QString& text)
                                                                             : 2;
         const QString duration = found.captured(4);
         const bool untilHealed = duration == QStringLiteral("until healed");
+        const bool forGood = duration == QStringLiteral("for good");
         const int rounds = duration.endsWith(QStringLiteral("1 round"))      ? 1
                            : duration.endsWith(QStringLiteral("1d3 rounds")) ? 2
                            : duration.endsWith(QStringLiteral("1d4 rounds")) ? 3
                            : duration.endsWith(QStringLiteral("1d6 rounds")) ? 4
                                                                              : 5;
-        const Hindrance hindrance{untilHealed ? strength + 1 : 0, strength * 5 + rounds};
+        const Hindrance hindrance{forGood ? strength + 4 : untilHealed ? strength + 1 : 0, strength * 5 + rounds};
         const QString kinds = found.captured(3);
         for (std::size_t k = 0; k < kAttackKinds.size(); ++k)
             if (kinds.isEmpty() || kinds.contains(kAttackKinds[k]))
                 reading.attacks[k] = std::max(reading.attacks[k], hindrance);
     }
+
+    static const QRegularExpression dropped(QStringLiteral("\\b(weapon or shield|weapon|shield) dropped\\b"));
+    reading.hand = has("arm useless") ? Useless : text.contains(dropped) ? Dropped : HandUnhurt;
+    reading.speech = has("cannot speak or cast spells") ? 2 : has("cannot speak") ? 1 : 0;
+    static const QRegularExpression abilityLoss(QStringLiteral("permanent loss of (1|1d3|1d4) (int|wis|cha)\\b"));
+    for (auto match = abilityLoss.globalMatch(text); match.hasNext();) {
+        const auto found = match.next();
+        const int amount = found.captured(1) == QStringLiteral("1")     ? 1
+                           : found.captured(1) == QStringLiteral("1d3") ? 2
+                                                                        : 3;
+        for (std::size_t a = 0; a < kAbilities.size(); ++a)
+            if (found.captured(2) == kAbilities[a].toLower())
+                reading.abilityLoss[a] = std::max(reading.abilityLoss[a], amount);
+    }
+    static const QRegularExpression lostForGood(QStringLiteral(
+        "\\b(severed|cut off|cut away|lost|(eye|arm|leg|wing|tail)( pierced and| wholly)? destroyed)\\b"));
+    reading.partLostForGood = text.contains(lostForGood);
     return reading;
 }
 
 // The clauses in which `reading` is milder than `below`, the band beneath it.
-// Once a target is out of the fight (unconscious and worse) its stun, knockdown,
-// attacks and save no longer count, and once it is dying, neither does its
-// bleeding. A knockdown may end where the target cannot move at all, or where
-// another clause rises by as much: a longer stun, heavier bleeding or a new
-// lasting penalty.
+// Each lasting loss is weighed on its own:
+// - A permanent loss of an ability holds in every band short of death, through
+//   a knockout too. It may give way only where the band takes a part for good
+//   instead (an ear severed, an eye destroyed): one loss for good for another.
+// - Once the target is dying, its bleeding no longer counts.
+// - Once it is out of the fight (unconscious and worse), neither do its stun,
+//   knockdown, attacks, save, speech or hands: what lasts until healed is weighed
+//   while the target fights on.
+// - A knockdown and a dropped weapon or shield are setbacks of the moment: they
+//   may end where another clause rises by as much (a longer stun, heavier
+//   bleeding or a heavier lasting penalty), and a knockdown also where the
+//   target cannot move at all.
+// - A useless arm is weighed with the attacks: it may give way only where every
+//   attack is hindered more heavily until healed.
 QStringList easedClauses(const Reading& reading, const Reading& below)
 {
     QStringList eased;
     if (reading.outcome < below.outcome)
         eased << QStringLiteral("movement or outcome");
+    if (reading.outcome >= Killed)
+        return eased;
+    for (std::size_t a = 0; a < kAbilities.size(); ++a)
+        if (reading.abilityLoss[a] < below.abilityLoss[a] && !reading.partLostForGood)
+            eased << QStringLiteral("permanent loss of ") + kAbilities[a];
     if (reading.outcome >= Dying)
         return eased;
     if (reading.bleeding < below.bleeding)
@@ -227,15 +276,24 @@ QStringList easedClauses(const Reading& reading, const Reading& below)
         eased << QStringLiteral("stun");
     if (reading.save < below.save)
         eased << QStringLiteral("save vs. death or retreat");
-    bool newLastingPenalty = false;
+    if (reading.speech < below.speech)
+        eased << QStringLiteral("speech");
+    bool heavierLastingPenalty = false;
     for (std::size_t k = 0; k < kAttackKinds.size(); ++k) {
         if (reading.attacks[k] < below.attacks[k])
             eased << kAttackKinds[k] + QStringLiteral(" attacks");
-        newLastingPenalty = newLastingPenalty || reading.attacks[k].lasting > below.attacks[k].lasting;
+        heavierLastingPenalty = heavierLastingPenalty || reading.attacks[k].lasting > below.attacks[k].lasting;
     }
-    if (below.knockdown && !reading.knockdown && reading.outcome < NoMove && reading.stun <= below.stun &&
-        reading.bleeding <= below.bleeding && !newLastingPenalty)
+    const bool anotherClauseRises =
+        reading.stun > below.stun || reading.bleeding > below.bleeding || heavierLastingPenalty;
+    if (below.knockdown && !reading.knockdown && reading.outcome < NoMove && !anotherClauseRises)
         eased << QStringLiteral("knockdown");
+    const std::size_t weapon = 0; // the attacks of the arm, hindered by every penalty that names no kind
+    if (below.hand == Useless && reading.hand < Useless &&
+        reading.attacks[weapon].lasting <= below.attacks[weapon].lasting)
+        eased << QStringLiteral("arm useless");
+    if (below.hand >= Dropped && reading.hand < Dropped && !anotherClauseRises)
+        eased << QStringLiteral("weapon or shield dropped");
     return eased;
 }
 
@@ -280,6 +338,8 @@ private slots:
     void guideDefinesEveryTerm();
     void guideAnchor_data();
     void guideAnchor();
+    void tailHit_data();
+    void tailHit();
 };
 
 void TestCriticalRules::areaHit_data()
@@ -707,7 +767,7 @@ void TestCriticalRules::effectTextStyle()
     const QRegularExpression openUnconscious(
         QStringLiteral("unconscious(?! (\\dd?\\d? (rounds?|turns?)|until healed|and dies in \\dd\\d rounds))"));
     const QRegularExpression openStun(QStringLiteral("stunned(?! (1 round|\\dd\\d rounds))"));
-    const QString duration = QStringLiteral("(for (1 round|\\dd\\d rounds)|until healed)");
+    const QString duration = QStringLiteral("(for (1 round|\\dd\\d rounds|good)|until healed)");
     const QString kind = QStringLiteral("((claw and bite|bite or breath|tail|bite|claw|gaze|breath) )?");
     const QRegularExpression penalty(QStringLiteral("-[24] to ") + kind + QStringLiteral("attacks ") + duration);
     const QRegularExpression lostAttacks(QStringLiteral("\\bno ") + kind + QStringLiteral("attacks ") + duration);
@@ -715,6 +775,7 @@ void TestCriticalRules::effectTextStyle()
                                    QRegularExpression::CaseInsensitiveOption);
     const QRegularExpression flight(QStringLiteral("\\b(land|lands|flight|flying|fly)\\b"));
     const QRegularExpression snakeOrFish(QStringLiteral("snake|fish"));
+    const QRegularExpression tailGone(QStringLiteral("^Tail (severed|destroyed|wholly destroyed)\\b"));
     // Wound words that belong to one weapon type only.
     const std::map<WeaponType, QRegularExpression> foreignWords = {
         {WeaponType::Slashing, QRegularExpression(QStringLiteral("pierc|broken|break|shatter|crush|internal"),
@@ -744,6 +805,9 @@ void TestCriticalRules::effectTextStyle()
         if (text.contains(snakeOrFish))
             QVERIFY2(text.contains(QStringLiteral("snakelike or fishlike creatures ")),
                      where(QStringLiteral("snakelike and fishlike creatures go by one name")).constData());
+        // What a part did goes with it: a tail that is gone makes no tail attacks for good, and only then.
+        QVERIFY2(text.contains(tailGone) == text.contains(QStringLiteral("for good")),
+                 where(QStringLiteral("a lost tail's attacks are lost \"for good\"")).constData());
         for (const Cell& cell : cells) {
             const auto inCell = [&](const QString& rule) { return where(rule + QStringLiteral(" in ") + cell.name); };
             if (!cell.group.endsWith(QLatin1Char('H')))
@@ -891,6 +955,58 @@ void TestCriticalRules::guideAnchor()
     QCOMPARE(GuideTerms::anchorFor(effect), anchor);
     if (!anchor.isEmpty())
         QVERIFY(GuideTerms::anchorsIn(effect).contains(anchor));
+}
+
+void TestCriticalRules::tailHit_data()
+{
+    QTest::addColumn<WeaponType>("weapon");
+    QTest::addColumn<TargetKind>("target");
+    QTest::addColumn<Integer>("location");
+    QTest::addColumn<Integer>("severity");
+    QTest::addColumn<QString>("line");
+
+    const auto S = WeaponType::Slashing, P = WeaponType::Piercing, B = WeaponType::Blunt;
+    const auto H = TargetKind::Humanoid, A = TargetKind::Animal, M = TargetKind::Monster;
+    const QString snake = QStringLiteral("For a snake or fish this is a tail hit: ");
+    const QString monster = QStringLiteral("For a snakelike or fishlike monster this is a tail hit: ");
+
+    // The tail's entry by the tail grids (SA-TAIL, PA-TAIL, BM-TAIL ...), not the leg's.
+    QTest::newRow("animal, first leg location") << S << A << Integer{1} << Integer{6} << snake + effectText(62);
+    QTest::newRow("animal, last leg location") << S << A << Integer{4} << Integer{11} << snake + effectText(65);
+    QTest::newRow("monster, a band of two severities")
+        << S << M << Integer{2} << Integer{10} << monster + effectText(90);
+    QTest::newRow("piercing animal, top band") << P << A << Integer{3} << Integer{16} << snake + effectText(143);
+    QTest::newRow("piercing monster, severity 12") << P << M << Integer{1} << Integer{12} << monster + effectText(165);
+    QTest::newRow("blunt monster, severity 7") << B << M << Integer{4} << Integer{7} << monster + effectText(265);
+    QTest::newRow("blunt animal, severity 8") << B << A << Integer{2} << Integer{8} << snake + effectText(235);
+    // Where the leg struck takes a blow, the tail may take none.
+    QTest::newRow("severity 5, nothing for the tail")
+        << S << A << Integer{1} << Integer{5} << snake + QStringLiteral("No unusual effect");
+    QTest::newRow("lowest severity") << B << M << Integer{3} << Integer{1}
+                                     << monster + QStringLiteral("No unusual effect");
+
+    QTest::newRow("humanoid legs") << S << H << Integer{1} << Integer{8} << QString();
+    QTest::newRow("the tail itself") << S << A << Integer{5} << Integer{8} << QString();
+    QTest::newRow("monster abdomen") << P << M << Integer{6} << Integer{8} << QString();
+    QTest::newRow("animal torso") << B << A << Integer{9} << Integer{12} << QString();
+    QTest::newRow("monster head") << B << M << Integer{10} << Integer{16} << QString();
+    QTest::newRow("nothing rolled: location 0") << S << A << Integer{0} << Integer{8} << QString();
+    QTest::newRow("nothing rolled: severity 0") << S << M << Integer{1} << Integer{0} << QString();
+}
+
+void TestCriticalRules::tailHit()
+{
+    QFETCH(WeaponType, weapon);
+    QFETCH(TargetKind, target);
+    QFETCH(Integer, location);
+    QFETCH(Integer, severity);
+    QFETCH(QString, line);
+    QCOMPARE(tailHitLine(weapon, target, location, severity), line);
+    // The guide's entry on tails quotes the line as the program shows it.
+    if (!line.isEmpty()) {
+        const QString lead = line.left(line.indexOf(QLatin1Char(':')) + 1);
+        QVERIFY2(BloodworkGuide::html().contains(lead), qPrintable(lead));
+    }
 }
 
 void TestCriticalRules::summaryKeepsEachItemOnOneLine()
