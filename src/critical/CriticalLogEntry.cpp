@@ -6,14 +6,14 @@
 #include <QJsonObject>
 
 namespace CriticalLog {
-LogEntry entry(const CriticalSummary& hit, int sizeIndex)
+LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit)
 {
     using LogFields::number;
     // The summary is one line with single blanks, however the window laid the texts out.
     const QString summary =
         QStringLiteral("%1 vs %2, %3, severity %4: %5")
             .arg(hit.weaponType, hit.target, hit.areaHit.simplified(), hit.severityRoll, hit.effect.simplified());
-    const QJsonObject data{
+    QJsonObject data{
         {kSize, sizeIndex},
         {kSizeText, hit.weaponSize},
         {kType, hit.weaponType},
@@ -23,9 +23,11 @@ LogEntry entry(const CriticalSummary& hit, int sizeIndex)
         {kArea, hit.areaHit},
         {kEffect, hit.effect},
     };
-    return {.tool = kTool,
-            .summary = summary,
-            .detail = LogFields::lines(criticalSummaryText(hit)),
-            .data = LogFields::compact(data)};
+    QStringList detail = LogFields::lines(criticalSummaryText(hit));
+    if (!tailHit.isEmpty()) {
+        detail << tailHit;
+        data.insert(kTailHit, tailHit);
+    }
+    return {.tool = kTool, .summary = summary, .detail = detail, .data = LogFields::compact(data)};
 }
 } // namespace CriticalLog

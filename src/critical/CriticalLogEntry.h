@@ -21,8 +21,10 @@ inline constexpr QLatin1String kLocation{"location"}; // the location roll
 inline constexpr QLatin1String kSeverity{"severity"}; // the severity roll
 inline constexpr QLatin1String kArea{"area"};
 inline constexpr QLatin1String kEffect{"effect"};
+inline constexpr QLatin1String kTailHit{"tailHit"}; // what a leg hit is for a snake or fish; only where it is one
 
 /// A critical hit: "Type vs Target, Area, severity V: effect". `sizeIndex` is
-/// the weapon-size option, 0 ... 3.
-LogEntry entry(const CriticalSummary& hit, int sizeIndex);
+/// the weapon-size option, 0 ... 3; `tailHit` (tailHitLine), when not empty,
+/// is the detail's last line and the value kTailHit.
+LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit = {});
 } // namespace CriticalLog

@@ -12,6 +12,7 @@
 #include "critical/CriticalSummary.h"
 #include "critical/EffectTables.h"
 #include "critical/GuideFootnote.h"
+#include "critical/TailHit.h"
 #include "log/SessionLog.h"
 
 #include <QRadioButton>
@@ -154,7 +155,7 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
                          "optAnimal", "optMonster", "abRoll", "apClose"});
     m_copy = new ResultsCopy(this);
     addAction(SessionLog::instance().createAction(this));
-    GuideFootnote::attach(this, control<CaptionLabel>("Label7"), m_effect);
+    GuideFootnote::attach(this, control<CaptionLabel>("Label7"), m_effect, [this] { return m_tailHit; });
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &CriticalWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &CriticalWindow::apClose_Click);
@@ -172,6 +173,8 @@ void CriticalWindow::abRoll_Click()
     const Integer severity = RollSeverity(size);
     m_severityRoll->setCaption(FormatInteger(severity));
     m_effect->setCaption(LookUpEffect(weapon, target, location, severity));
+    // The window shows the leg's effect as designed; the guide and the log say what it is for a snake.
+    m_tailHit = tailHitLine(weapon, target, location, severity);
 
     const CriticalSummary hit{
         .weaponSize = chosenCaption(m_sizeOptions),
@@ -185,7 +188,8 @@ void CriticalWindow::abRoll_Click()
     m_copy->setResults(criticalSummaryText(hit));
     const std::size_t sizeIndex = checkedIndex(m_sizeOptions);
     SessionLog::instance().record(
-        this, CriticalLog::entry(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0));
+        this,
+        CriticalLog::entry(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0, m_tailHit));
 }
 
 void CriticalWindow::apClose_Click()

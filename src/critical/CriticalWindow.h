@@ -3,6 +3,8 @@
 
 #include "app/FormWindow.h"
 
+#include <QString>
+
 #include <array>
 
 class CaptionLabel;
@@ -34,4 +36,5 @@ private:
     CaptionLabel* m_severityRoll = nullptr;
     CaptionLabel* m_effect = nullptr;
     ResultsCopy* m_copy = nullptr;
+    QString m_tailHit; // what the last hit is for a snake or fish, when it is a leg hit on one
 };

@@ -53,6 +53,13 @@ GuideWindow::GuideWindow(QWidget* parent)
     m_found->setObjectName(QStringLiteral("lblFound"));
     m_found->setMinimumWidth(m_found->fontMetrics().horizontalAdvance(QStringLiteral("Not found")) + 8);
 
+    m_lead = new QLabel(this);
+    m_lead->setObjectName(QStringLiteral("lblLead"));
+    m_lead->setTextFormat(Qt::PlainText);
+    m_lead->setWordWrap(true);
+    m_lead->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_lead->hide();
+
     m_text = new QTextBrowser(this);
     m_text->setObjectName(QStringLiteral("txtGuide"));
     m_text->setAccessibleName(QStringLiteral("Bloodwork guide"));
@@ -75,6 +82,7 @@ GuideWindow::GuideWindow(QWidget* parent)
     buttons->addWidget(closeButton);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(search);
+    layout->addWidget(m_lead);
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
     setTabOrder(m_find, m_text);
@@ -107,6 +115,19 @@ GuideWindow::GuideWindow(QWidget* parent)
     connect(print, &QAction::triggered, this, &GuideWindow::print);
     connect(printButton, &AniPushButton::clicked, this, &GuideWindow::print);
     connect(closeButton, &AniPushButton::clicked, this, &GuideWindow::close);
+}
+
+void GuideWindow::setLead(const QString& text)
+{
+    m_lead->setText(text);
+    // A screen reader reads a label by its name: the text it shows.
+    m_lead->setAccessibleName(text);
+    m_lead->setVisible(!text.isEmpty());
+}
+
+QString GuideWindow::lead() const
+{
+    return m_lead->text();
 }
 
 void GuideWindow::showAt(const QString& anchor)

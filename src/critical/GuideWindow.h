@@ -23,6 +23,11 @@ public:
     /// unknown anchor), its heading at the top of the view and the text cursor on it.
     void showAt(const QString& anchor);
 
+    /// Shows `text` at the top of the window, above the guide (plain text;
+    /// hidden when empty), such as what a leg hit means for a snake.
+    void setLead(const QString& text);
+    QString lead() const;
+
     /// The text of the heading at the top of the view.
     QString currentHeading() const;
 
@@ -40,5 +45,6 @@ private:
     QTextBrowser* m_text = nullptr;
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
+    QLabel* m_lead = nullptr;
     bool m_shown = false;
 };

@@ -14,7 +14,8 @@ LogEntry entry(const WeaponSheet& sheet, const QString& report)
     // The summary is one line with single blanks, however the name was typed.
     const QString name =
         sheet.txtName.trimmed().isEmpty() ? QStringLiteral("Unnamed weapon") : sheet.txtName.simplified();
-    QString summary = QStringLiteral("%1: Int %2, %3").arg(name).arg(sheet.intelligence).arg(sheet.lblAlign.simplified());
+    QString summary =
+        QStringLiteral("%1: Int %2, %3").arg(name).arg(sheet.intelligence).arg(sheet.lblAlign.simplified());
     summary += powers == 1 ? QStringLiteral(", 1 extraordinary power")
                            : QStringLiteral(", %1 extraordinary powers").arg(powers);
     const QJsonObject data{

@@ -84,8 +84,8 @@ void TestCommandLine::rolling_data()
     const auto roll = int(CommandLine::Action::Roll);
     const auto fail = int(CommandLine::Action::Fail);
     const QString path = QStringLiteral("wyrmhold");
-    QTest::newRow("--roll EXPR, logged") << QStringList{path, QStringLiteral("--roll"), QStringLiteral("2d6+3")}
-                                         << roll << QStringLiteral("2d6+3") << true;
+    QTest::newRow("--roll EXPR, logged") << QStringList{path, QStringLiteral("--roll"), QStringLiteral("2d6+3")} << roll
+                                         << QStringLiteral("2d6+3") << true;
     QTest::newRow("--roll=EXPR --no-log")
         << QStringList{path, QStringLiteral("--roll=4d6kh3"), QStringLiteral("--no-log")} << roll
         << QStringLiteral("4d6kh3") << false;

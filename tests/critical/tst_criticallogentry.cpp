@@ -15,6 +15,7 @@ class TestCriticalLogEntry : public QObject
 private slots:
     void summaries_data();
     void summaries();
+    void tailHit();
 };
 
 void TestCriticalLogEntry::summaries_data()
@@ -40,6 +41,24 @@ void TestCriticalLogEntry::summaries()
     QFETCH(QString, summary);
     QFETCH(QString, firstDetail);
     LogEntryCheck::check(entry, summary, firstDetail);
+}
+
+void TestCriticalLogEntry::tailHit()
+{
+    const CriticalSummary hit{.weaponSize = QStringLiteral("Equal to target size"),
+                              .weaponType = QStringLiteral("Blunt"),
+                              .target = QStringLiteral("Animals"),
+                              .locationRoll = QStringLiteral("2"),
+                              .severityRoll = QStringLiteral("4"),
+                              .areaHit = QStringLiteral("Left foreleg/wing"),
+                              .effect = QStringLiteral("Victim knocked down")};
+    const QString line = QStringLiteral("For a snake or fish this is a tail hit: Tail struck");
+    const LogEntry withTail = CriticalLog::entry(hit, 1, line);
+    QCOMPARE(withTail.detail.last(), line);
+    QCOMPARE(QJsonDocument::fromJson(withTail.data.toUtf8()).object().value(CriticalLog::kTailHit).toString(), line);
+    const LogEntry plain = CriticalLog::entry(hit, 1);
+    QVERIFY(!plain.detail.contains(line));
+    QVERIFY(!QJsonDocument::fromJson(plain.data.toUtf8()).object().contains(CriticalLog::kTailHit));
 }
 
 QTEST_GUILESS_MAIN(TestCriticalLogEntry)

@@ -1005,7 +1005,7 @@ void TestCriticalRules::tailHit()
     // The guide's entry on tails quotes the line as the program shows it.
     if (!line.isEmpty()) {
         const QString lead = line.left(line.indexOf(QLatin1Char(':')) + 1);
-        QVERIFY2(BloodworkGuide::html().contains(lead), qPrintable(lead));
+        QVERIFY2(GuideTerms::html().contains(lead), qPrintable(lead));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "app/Forms.h"
 #include "app/MainMenu.h"
 #include "critical/GuideWindow.h"
+#include "critical/TailHit.h"
 
 #include "DialogSpy.h"
 #include "ScriptedRandom.h"
@@ -65,6 +66,8 @@ private slots:
     void label7OpensTheGuideAtTheEffect();
     void f1OpensTheGuide_data();
     void f1OpensTheGuide();
+    void tailHitLeadsTheGuide_data();
+    void tailHitLeadsTheGuide();
     void openingAgainReusesTheGuide();
     void findAsYouType();
     void print();
@@ -141,6 +144,45 @@ void TestGuideWindow::f1OpensTheGuide()
     QVERIFY(guide->isVisible());
     QCOMPARE(guide->currentHeading(), heading);
     QCOMPARE(headingAtCursor(guide), heading);
+}
+
+void TestGuideWindow::tailHitLeadsTheGuide_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<float>("locationDraw");
+    QTest::addColumn<QString>("lead");
+    // Blunt, equal size, severity 4; location 2 is a leg, 8 the torso.
+    const QString animal = tailHitLine(WeaponType::Blunt, TargetKind::Animal, 2, 4);
+    const QString monster = tailHitLine(WeaponType::Blunt, TargetKind::Monster, 2, 4);
+    QVERIFY(animal.startsWith(QStringLiteral("For a snake or fish this is a tail hit: ")));
+    QVERIFY(monster.startsWith(QStringLiteral("For a snakelike or fishlike monster this is a tail hit: ")));
+    QTest::newRow("animal, leg: the tail's effect") << QStringLiteral("optAnimal") << 0.1f << animal;
+    QTest::newRow("monster, leg: the tail's effect") << QStringLiteral("optMonster") << 0.1f << monster;
+    QTest::newRow("humanoid, leg: nothing") << QStringLiteral("optHuman") << 0.1f << QString();
+    QTest::newRow("animal, torso: nothing") << QStringLiteral("optAnimal") << 0.8f << QString();
+}
+
+void TestGuideWindow::tailHitLeadsTheGuide()
+{
+    QFETCH(QString, target);
+    QFETCH(float, locationDraw);
+    QFETCH(QString, lead);
+    FormWindow* window = openCritical();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    window->control<QRadioButton>("optMM")->setChecked(true);
+    window->control<QRadioButton>("optBlunt")->setChecked(true);
+    window->findChild<QRadioButton*>(target)->setChecked(true);
+    {
+        ScriptedRandom random({locationDraw, 0.25f});
+        QTest::mouseClick(window->control<QWidget>("abRoll"), Qt::LeftButton);
+    }
+    QTest::keyClick(window, Qt::Key_F1);
+    GuideWindow* guide = guideOf(window);
+    QVERIFY(guide);
+    QCOMPARE(guide->lead(), lead);
+    auto* label = guide->findChild<QLabel*>(QStringLiteral("lblLead"));
+    QCOMPARE(label->isVisible(), !lead.isEmpty());
+    QCOMPARE(label->textFormat(), Qt::PlainText);
 }
 
 void TestGuideWindow::openingAgainReusesTheGuide()
