@@ -5,11 +5,11 @@
 #include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/Messages.h"
+#include "log/LogSetting.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTimer>
 
 namespace {
@@ -46,16 +46,14 @@ bool SessionLog::enabled() const
 {
     // Read once: every roll asks.
     if (!m_enabled)
-        m_enabled = QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold"))
-                        .value(QStringLiteral("log/enabled"), true)
-                        .toBool();
+        m_enabled = LogSetting::kept();
     return *m_enabled;
 }
 
 void SessionLog::setEnabled(bool on)
 {
     m_enabled = on;
-    QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")).setValue(QStringLiteral("log/enabled"), on);
+    LogSetting::setKept(on);
 }
 
 void SessionLog::setStore(std::unique_ptr<LogStore> store)

@@ -10,6 +10,9 @@
 #include "log/SessionLog.h"
 #include "logview/LogModel.h"
 #include "logview/LogStatisticsTab.h"
+#include "notation/NotationLogEntry.h"
+#include "notation/NotationRoll.h"
+#include "notation/NotationText.h"
 #include "stats/StatisticsView.h"
 
 #include <QAction>
@@ -30,6 +33,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -37,6 +41,8 @@
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 // The spans of time the list can be narrowed to, counted in whole local days
@@ -60,6 +66,15 @@ QDateTime spanStart(int days, const QDateTime& now)
     if (days <= 0)
         return {};
     return QDateTime(now.date().addDays(1 - days), QTime(0, 0));
+}
+
+// The expressions the roll line remembers, across runs.
+const QString kHistoryKey = QStringLiteral("notation/history");
+constexpr qsizetype kHistoryLength = 50;
+
+QSettings settings()
+{
+    return {QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")};
 }
 
 const QString kMarkdownFilter = QStringLiteral("Markdown (*.md)");
@@ -107,12 +122,23 @@ void SessionLogWindow::showOver(QWidget* from)
 
 SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     : OwnWindow(QStringLiteral("frmSessionLog"), QStringLiteral("Session Log"), parent), m_store(store),
-      m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
+      m_formula(new QLineEdit(this)), m_rolled(new QLabel(this)), m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
       m_session(new QComboBox(this)), m_span(new QComboBox(this)), m_table(new QTableView(this)),
       m_detail(new QPlainTextEdit(this)), m_note(new QLineEdit(this)),
       m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)), m_count(new QLabel(this)),
       m_tabs(new QTabWidget(this)), m_stats(new LogStatisticsTab(store, this))
 {
+    m_formula->setObjectName(QStringLiteral("txtFormula"));
+    m_formula->setAccessibleName(QStringLiteral("Dice formula"));
+    m_formula->setPlaceholderText(QStringLiteral("Dice to roll, such as 2d6+3, 4d6kh3 or 6d10>=7"));
+    m_formula->setMaxLength(200);
+    m_rolled->setObjectName(QStringLiteral("lblRolled"));
+    m_rolled->setTextFormat(Qt::PlainText);
+    m_rolled->setWordWrap(true);
+    m_rolled->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_history = settings().value(kHistoryKey).toStringList();
+    m_historyAt = m_history.size();
+
     m_search->setObjectName(QStringLiteral("txtSearch"));
     m_search->setAccessibleName(QStringLiteral("Search"));
     m_search->setPlaceholderText(QStringLiteral("Words in the summary, detail or note"));
@@ -159,11 +185,12 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_keep->setChecked(SessionLog::instance().enabled());
     m_count->setObjectName(QStringLiteral("lblCount"));
     for (QWidget* control :
-         {static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
+         {static_cast<QWidget*>(m_formula), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
           static_cast<QWidget*>(m_span), static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail),
           static_cast<QWidget*>(m_note)})
         plainControl(control);
 
+    auto* roll = redButton(QStringLiteral("cmdRoll"), QStringLiteral("&Roll"), this);
     auto* newSession = redButton(QStringLiteral("cmdNewSession"), QStringLiteral("Ne&w Session…"), this);
     auto* exportLog = redButton(QStringLiteral("cmdExport"), QStringLiteral("&Export…"), this);
     auto* remove = redButton(QStringLiteral("cmdDelete"), QStringLiteral("&Delete"), this);
@@ -171,6 +198,10 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     auto* clear = redButton(QStringLiteral("cmdClear"), QStringLiteral("Clear Lo&g…"), this);
     auto* close = redButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
 
+    auto* rolling = new QHBoxLayout;
+    rolling->addWidget(captionFor(QStringLiteral("Dice &formula:"), m_formula, this));
+    rolling->addWidget(m_formula, 1);
+    rolling->addWidget(roll);
     auto* filters = new QHBoxLayout;
     filters->addWidget(captionFor(QStringLiteral("&Search:"), m_search, this));
     filters->addWidget(m_search, 1);
@@ -235,12 +266,16 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     buttons->addWidget(close);
 
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(rolling);
+    layout->addWidget(m_rolled);
     layout->addLayout(filters);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(status);
     layout->addLayout(buttons);
     resize(820, 600);
 
+    setTabOrder(m_formula, roll);
+    setTabOrder(roll, m_search);
     setTabOrder(m_search, m_tool);
     setTabOrder(m_tool, m_session);
     setTabOrder(m_session, m_span);
@@ -269,6 +304,10 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
 
     connect(m_tabs, &QTabWidget::currentChanged, this, &SessionLogWindow::pageChanged);
 
+    connect(m_formula, &QLineEdit::returnPressed, this, &SessionLogWindow::cmdRoll_Click);
+    connect(roll, &AniPushButton::clicked, this, &SessionLogWindow::cmdRoll_Click);
+    // Up and Down step through the expressions rolled before.
+    m_formula->installEventFilter(this);
     connect(m_search, &QLineEdit::textChanged, this, &SessionLogWindow::applyFilter);
     connect(m_tool, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
     connect(m_session, &QComboBox::currentIndexChanged, this, &SessionLogWindow::applyFilter);
@@ -298,6 +337,11 @@ bool SessionLogWindow::eventFilter(QObject* watched, QEvent* event)
         });
         return false;
     }
+    if (watched == m_formula && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Up || key == Qt::Key_Down) && stepHistory(key == Qt::Key_Up ? -1 : 1))
+            return true;
+    }
     if (watched == m_table && (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress)) {
         auto* key = static_cast<QKeyEvent*>(event);
         const bool copy = key->matches(QKeySequence::Copy);
@@ -313,6 +357,39 @@ bool SessionLogWindow::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return OwnWindow::eventFilter(watched, event);
+}
+
+void SessionLogWindow::cmdRoll_Click()
+{
+    const QString text = m_formula->text().trimmed();
+    if (text.isEmpty())
+        return;
+    const Notation::Roll roll = Notation::roll(text);
+    const QString line = Notation::line(roll);
+    m_rolled->setText(line);
+    // A screen reader reads a label by its name: the result or the error as shown.
+    m_rolled->setAccessibleName(line);
+    if (!roll.ok())
+        return;
+    m_history.removeAll(text);
+    m_history.append(text);
+    while (m_history.size() > kHistoryLength)
+        m_history.removeFirst();
+    m_historyAt = m_history.size();
+    settings().setValue(kHistoryKey, m_history);
+    // The line keeps the expression for the next Enter; the entry shows its breakdown.
+    const qint64 id = SessionLog::instance().record(this, NotationLog::entry(roll));
+    if (const int row = id ? m_model->rowOf(id) : -1; row >= 0)
+        m_table->setCurrentIndex(m_model->index(row, LogModel::Time));
+}
+
+bool SessionLogWindow::stepHistory(int step)
+{
+    if (m_history.isEmpty())
+        return false;
+    m_historyAt = std::clamp<qsizetype>(m_historyAt + step, 0, m_history.size());
+    m_formula->setText(m_historyAt < m_history.size() ? m_history.at(m_historyAt) : QString());
+    return true;
 }
 
 void SessionLogWindow::done(int result)

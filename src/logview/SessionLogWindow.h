@@ -19,7 +19,7 @@ class QTableView;
 class QTabWidget;
 class StatisticsView;
 
-/// The Session Log window: the log's entries newest first, filtered by tool,
+/// The Session Log window: a roll line for dice notation on top, the log's entries newest first, filtered by tool,
 /// game session and text as it is typed, the chosen entry's detail and note,
 /// the commands that start a session, export, delete and clear, and on a tab
 /// of its own the statistics of every entry the filters select.
@@ -59,6 +59,8 @@ private:
     void statisticsOutOfDate();
     void pageChanged();
 
+    void cmdRoll_Click();
+    bool stepHistory(int step);
     void cmdNewSession_Click();
     void cmdExport_Click();
     void cmdDelete_Click();
@@ -67,6 +69,10 @@ private:
     QList<LogEntry> shownEntries();
 
     LogStore* m_store;
+    QLineEdit* m_formula;
+    QLabel* m_rolled;
+    QStringList m_history; // the expressions rolled here, oldest first
+    qsizetype m_historyAt = 0;
     LogModel* m_model;
     QLineEdit* m_search;
     QComboBox* m_tool;

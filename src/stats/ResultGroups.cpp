@@ -5,6 +5,8 @@
 #include "critical/CriticalLogEntry.h"
 #include "dice/DiceLogEntry.h"
 #include "morale/MoraleLogEntry.h"
+#include "notation/NotationDistribution.h"
+#include "notation/NotationLogEntry.h"
 #include "weapon/WeaponLogEntry.h"
 
 #include <QHash>
@@ -103,6 +105,44 @@ QString diceTitle(int dice, int sides, int bonus, int penalty)
     return title;
 }
 
+// The exact distribution of a notation expression, as the statistics count it;
+// computed once per expression a run meets.
+const Notation::Distribution& notationDistribution(const QString& canonical)
+{
+    static QHash<QString, Notation::Distribution> known;
+    if (known.size() > 256)
+        known.clear();
+    auto found = known.find(canonical);
+    if (found == known.end())
+        found = known.insert(canonical, Notation::distribution(canonical));
+    return *found;
+}
+
+ResultGroup notationGroup(const QString& canonical, const Tally& tally, const std::map<int, long long>& seen)
+{
+    const QString key = QStringLiteral("notation ") + canonical;
+    const QString title = QStringLiteral("Notation: ") + canonical;
+    const QString axis = QStringLiteral("Total");
+    const Notation::Distribution& exact = notationDistribution(canonical);
+    if (exact.ok()) {
+        Distribution distribution;
+        distribution.reserve(static_cast<qsizetype>(exact.outcomes.size()));
+        for (const Notation::Outcome& outcome : exact.outcomes)
+            distribution.append({static_cast<int>(outcome.value), QString::number(outcome.value), outcome.probability});
+        return tested(tally.group(key, title, axis, std::move(distribution)));
+    }
+    // No rule to hold the results against: the values rolled, and why there is no verdict.
+    Distribution rolled;
+    for (const auto& [value, count] : seen)
+        rolled.append({value, QString::number(value), 0.0});
+    ResultGroup group = tally.group(key, title, axis, std::move(rolled));
+    group.fit.results = 0;
+    for (const long long count : group.observed)
+        group.fit.results += count;
+    group.noVerdict = exact.error.isEmpty() ? exact.tooLarge : exact.error;
+    return group;
+}
+
 QString number(double value, int decimals)
 {
     return QLocale().toString(value, 'f', decimals);
@@ -129,6 +169,8 @@ struct ResultTally::State
     Tally intelligence;
     Tally alignment;
     Tally powers;
+    // Per expression (its canonical form): the totals, and which totals were seen.
+    std::map<QString, std::pair<Tally, std::map<int, long long>>> notation;
 };
 
 ResultTally::ResultTally() : m(std::make_unique<State>()) {}
@@ -138,7 +180,7 @@ ResultTally::~ResultTally() = default;
 void ResultTally::add(const QString& tool, const QJsonObject& data)
 {
     auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses, impossibleFailures,
-           moraleExpected, intelligence, alignment, powers] = *m;
+           moraleExpected, intelligence, alignment, powers, notation] = *m;
     if (tool == DiceLog::kTool) {
         const auto n = wholeNumber(data, DiceLog::kDice);
         const auto s = wholeNumber(data, DiceLog::kSides);
@@ -191,6 +233,20 @@ void ResultTally::add(const QString& tool, const QJsonObject& data)
             alignment.add(Distributions::alignmentRow(roll.toDouble()));
         if (const auto n = wholeNumber(data, WeaponLog::kPowers))
             powers.add(*n);
+    } else if (tool == NotationLog::kTool) {
+        const QString canonical = data.value(NotationKeys::kCanonical).toString();
+        const QJsonArray totals = data.value(NotationKeys::kTotals).toArray();
+        if (canonical.isEmpty() || totals.isEmpty())
+            return;
+        auto& [tally, seen] = notation[canonical];
+        for (const QJsonValue& value : totals) {
+            const double x = value.toDouble(std::nan(""));
+            const int total = std::isfinite(x) && x == std::floor(x) && std::abs(x) < 1e9
+                                  ? static_cast<int>(x)
+                                  : std::numeric_limits<int>::min();
+            tally.add(total);
+            ++seen[total];
+        }
     }
 }
 
@@ -202,7 +258,7 @@ void ResultTally::add(const LoggedResult& result)
 QList<ResultGroup> ResultTally::groups() const
 {
     const auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses,
-                 impossibleFailures, moraleExpected, intelligence, alignment, powers] = *m;
+                 impossibleFailures, moraleExpected, intelligence, alignment, powers, notation] = *m;
     QList<ResultGroup> groups;
     for (const auto& [setting, tally] : dice) {
         const auto [n, s, p, m] = setting;
@@ -255,6 +311,8 @@ QList<ResultGroup> ResultTally::groups() const
                       .arg(QLocale().toString(Distributions::kPowersReferenceRun));
         groups.append(tested(g));
     }
+    for (const auto& [canonical, counted] : notation)
+        groups.append(notationGroup(canonical, counted.first, counted.second));
     return groups;
 }
 
@@ -272,6 +330,11 @@ QStringList figureLines(const ResultGroup& group)
     const Fit& fit = group.fit;
     QStringList lines;
     lines << QStringLiteral("Results: %1").arg(QLocale().toString(fit.results));
+    if (!group.noVerdict.isEmpty()) {
+        lines << QStringLiteral("Verdict: none");
+        lines << QStringLiteral("(%1, so these results are not judged)").arg(group.noVerdict);
+        return lines;
+    }
     if (fit.outside > 0)
         lines << QStringLiteral("Results the rules cannot give: %1").arg(QLocale().toString(fit.outside));
     else if (fit.degreesOfFreedom >= 1) {

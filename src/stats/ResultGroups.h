@@ -32,6 +32,7 @@ struct ResultGroup
     long long outside = 0;     // results the rule cannot give
     GoodnessOfFit::Fit fit;
     QString basis; // where the expected counts come from, when not from a rule's closed form
+    QString noVerdict; // why the results are not judged at all (the rule's distribution is out of reach)
 
     /// Expected count of outcome `k` for the results counted.
     double expected(qsizetype k) const;
@@ -61,7 +62,8 @@ private:
 
 /// The groups of `results` in a fixed order: dice settings (by dice, sides,
 /// bonus and penalty), critical location, severity per weapon size, morale
-/// roll, morale successes, weapon intelligence, alignment. Groups without a
+/// roll, morale successes, weapon intelligence, alignment, weapon powers, then
+/// each dice-notation expression (by its canonical form). Groups without a
 /// result are left out; payloads lacking a key a group needs are skipped.
 QList<ResultGroup> groupResults(const QList<LoggedResult>& results);
 

@@ -3,6 +3,7 @@
 
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
+#include "SeededRandom.h"
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/FormNames.h"
@@ -26,6 +27,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTabWidget>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -152,6 +154,7 @@ private slots:
     void statisticsFollowTheLogAndCopyTheirOwn();
     void reachedFromMenuKeysAndContextMenu();
     void accessibleNames();
+    void rollLine();
 
 private:
     SessionLogWindow* openWindow();
@@ -625,6 +628,64 @@ void TestLogWindow::accessibleNames()
                           QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"), QStringLiteral("cmdDelete"),
                           QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->accessibleName(), child<QLabel>(window, "lblCount")->text());
+}
+
+void TestLogWindow::rollLine()
+{
+    QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")).remove(QStringLiteral("notation/history"));
+    SeededRandom random(7);
+    SessionLogWindow* window = openWindow();
+    auto* formula = child<QLineEdit>(window, "txtFormula");
+    auto* rolled = child<QLabel>(window, "lblRolled");
+    QCOMPARE(rolled->textFormat(), Qt::PlainText);
+
+    // A roll: its line shown and read, the newest entry, chosen, with its breakdown.
+    formula->setFocus();
+    QTest::keyClicks(formula, QStringLiteral("2d6+3"));
+    QTest::keyClick(formula, Qt::Key_Return);
+    QVERIFY2(rolled->text().startsWith(QStringLiteral("2d6+3: ")), qPrintable(rolled->text()));
+    QCOMPARE(rolled->accessibleName(), rolled->text());
+    QCOMPARE(formula->text(), QStringLiteral("2d6+3"));
+    const QList<LogEntry> entries = m_store->entries({});
+    QCOMPARE(entries.size(), 1);
+    QCOMPARE(entries.first().tool, QStringLiteral("notation"));
+    QCOMPARE(entries.first().summary, rolled->text());
+    const qint64 total = QJsonDocument::fromJson(entries.first().data.toUtf8()).object().value(QStringLiteral("total")).toInteger();
+    QVERIFY(total >= 5 && total <= 15);
+    auto* table = child<QTableView>(window, "tblEntries");
+    QCOMPARE(table->currentIndex().row(), 0);
+    QCOMPARE(table->model()->index(0, LogModel::Tool).data().toString(), QStringLiteral("Notation"));
+
+    // An expression in error: said where the result goes, nothing rolled or logged.
+    formula->selectAll();
+    QTest::keyClicks(formula, QStringLiteral("4d6kh7"));
+    click(window, "cmdRoll");
+    QCOMPARE(rolled->text(), QStringLiteral("4d6kh7: keeps 7 of 4 dice"));
+    QCOMPARE(m_store->entries({}).size(), 1);
+
+    // Up and Down step through what was rolled, kept across windows.
+    formula->selectAll();
+    QTest::keyClicks(formula, QStringLiteral("d20"));
+    QTest::keyClick(formula, Qt::Key_Return);
+    window->close();
+    QTRY_VERIFY(!SessionLogWindow::current());
+    window = openWindow();
+    formula = child<QLineEdit>(window, "txtFormula");
+    formula->setFocus();
+    QTest::keyClick(formula, Qt::Key_Up);
+    QCOMPARE(formula->text(), QStringLiteral("d20"));
+    QTest::keyClick(formula, Qt::Key_Up);
+    QCOMPARE(formula->text(), QStringLiteral("2d6+3"));
+    QTest::keyClick(formula, Qt::Key_Down);
+    QCOMPARE(formula->text(), QStringLiteral("d20"));
+    QTest::keyClick(formula, Qt::Key_Down);
+    QCOMPARE(formula->text(), QString());
+
+    // The roll line comes first in the window's tab order, after Close.
+    QCOMPARE(WindowTest::tabOrder(child<AniPushButton>(window, "cmdClose"), 4),
+             (QStringList{QStringLiteral("cmdClose"), QStringLiteral("txtFormula"), QStringLiteral("cmdRoll"),
+                          QStringLiteral("txtSearch")}));
+    QVERIFY(!child<QLineEdit>(window, "txtFormula")->accessibleName().isEmpty());
 }
 
 QTEST_MAIN(TestLogWindow)

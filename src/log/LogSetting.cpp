@@ -1,0 +1,25 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "log/LogSetting.h"
+
+#include <QSettings>
+
+namespace LogSetting {
+namespace {
+QSettings settings()
+{
+    return {QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")};
+}
+
+const QString kKey = QStringLiteral("log/enabled");
+} // namespace
+
+bool kept()
+{
+    return settings().value(kKey, true).toBool();
+}
+
+void setKept(bool on)
+{
+    settings().setValue(kKey, on);
+}
+} // namespace LogSetting
