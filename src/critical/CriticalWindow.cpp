@@ -7,6 +7,7 @@
 #include "app/Palette.h"
 #include "app/ResultsCopy.h"
 #include "app/Rolls.h"
+#include "app/WindowPlacement.h"
 #include "critical/CriticalGuide.h"
 #include "critical/CriticalHit.h"
 #include "critical/CriticalSummary.h"
@@ -153,6 +154,9 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     chainTabOrder(this, {"optML", "optMM", "optLM", "optHM", "optSlashing", "optPiercing", "optBlunt", "optHuman",
                          "optAnimal", "optMonster", "abRoll", "apClose"});
     m_copy = new ResultsCopy(this);
+    // A window opened beside this one (the guide) leaves the effect and the Roll button in view.
+    WindowPlacement::keepUncovered(m_effect);
+    WindowPlacement::keepUncovered(control<AniPushButton>("abRoll"));
     CriticalGuide::attach(this, control<CaptionLabel>("Label7"), m_effect);
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &CriticalWindow::abRoll_Click);

@@ -35,10 +35,8 @@ public:
 
 private:
     void findAsTyped();
-    void placeBeside();
 
     QTextBrowser* m_text = nullptr;
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
-    bool m_shown = false;
 };

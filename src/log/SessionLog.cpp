@@ -2,6 +2,7 @@
 #include "log/SessionLog.h"
 
 #include "app/Messages.h"
+#include "app/Settings.h"
 #include "log/SessionLogWindow.h"
 
 #include <QAction>
@@ -40,7 +41,7 @@ bool SessionLog::enabled() const
 {
     // Read once: every roll asks.
     if (!m_enabled)
-        m_enabled = QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold"))
+        m_enabled = QSettings(Settings::kOrganization, Settings::kApplication)
                         .value(QStringLiteral("log/enabled"), true)
                         .toBool();
     return *m_enabled;
@@ -49,7 +50,7 @@ bool SessionLog::enabled() const
 void SessionLog::setEnabled(bool on)
 {
     m_enabled = on;
-    QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")).setValue(QStringLiteral("log/enabled"), on);
+    QSettings(Settings::kOrganization, Settings::kApplication).setValue(QStringLiteral("log/enabled"), on);
 }
 
 void SessionLog::setStore(std::unique_ptr<LogStore> store)
