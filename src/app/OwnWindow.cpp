@@ -5,9 +5,35 @@
 #include "app/Artwork.h"
 #include "app/Fonts.h"
 #include "app/Palette.h"
+#include "app/Settings.h"
 #include "app/WindowPlacement.h"
 
 #include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+namespace {
+// How long a newly shown window waits for the window manager's frame.
+constexpr int kFrameChecks = 40;
+constexpr int kFrameCheckMs = 25;
+// A size the user drags is kept once the dragging has paused this long.
+constexpr int kSaveDelayMs = 500;
+// A window moved to another screen is fitted into it once it has come to rest.
+constexpr int kSettleMs = 300;
+
+// A Wayland compositor places windows itself and ignores where a client puts them.
+bool placesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool enlarged(const QWidget* window)
+{
+    return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+}
+} // namespace
 
 OwnWindow::OwnWindow(const QString& name, const QString& title, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
@@ -20,6 +46,27 @@ OwnWindow::OwnWindow(const QString& name, const QString& title, QWidget* parent)
     setCursor(Artwork::swordCursor());
     setWindowIcon(Artwork::icon(QStringLiteral(":/wyrmhold/icon-sword.png")));
     setFont(timesNewRoman(10.2));
+
+    m_saveTimer = new QTimer(this);
+    m_saveTimer->setSingleShot(true);
+    m_saveTimer->setInterval(kSaveDelayMs);
+    connect(m_saveTimer, &QTimer::timeout, this, &OwnWindow::saveSize);
+    m_screenTimer = new QTimer(this);
+    m_screenTimer->setSingleShot(true);
+    m_screenTimer->setInterval(kSettleMs);
+    connect(m_screenTimer, &QTimer::timeout, this, [this] {
+        m_screenMoved = false;
+        if (!isVisible() || !windowHandle())
+            return;
+        WindowPlacement::keepInside(this, windowHandle()->screen());
+        m_givenSize = size();
+    });
+}
+
+OwnWindow::~OwnWindow()
+{
+    if (m_saveTimer->isActive())
+        saveSize();
 }
 
 AniPushButton* OwnWindow::redButton(const QString& name, const QString& caption, QWidget* parent)
@@ -45,11 +92,95 @@ void OwnWindow::centre()
     WindowPlacement::place(this, WindowPlacement::openerScreen(this));
 }
 
+void OwnWindow::openBeside(QWidget* opener)
+{
+    m_opener = opener ? opener->window() : nullptr;
+}
+
 void OwnWindow::showEvent(QShowEvent* event)
 {
     if (!m_placed) {
         m_placed = true;
-        centre();
+        // The size its constructor gave it is its default.
+        m_defaultSize = size();
+        placeFirst();
+        if (QWindow* native = windowHandle())
+            connect(native, &QWindow::screenChanged, this, [this] {
+                m_screenMoved = true;
+                m_screenTimer->start();
+            });
+        if (placesWindows())
+            QTimer::singleShot(0, this, [this] { checkFrame(kFrameChecks); });
     }
     QDialog::showEvent(event);
+}
+
+void OwnWindow::placeFirst()
+{
+    const QSize kept = QSettings(Settings::kOrganization, Settings::kApplication)
+                           .value(Settings::windowSizeKey(objectName()))
+                           .toSize();
+    const QSize preferred = kept.isValid() && !kept.isEmpty() ? kept : m_defaultSize;
+    m_frame = WindowPlacement::expectedFrame(this);
+    if (m_opener && m_opener->isVisible()) {
+        WindowPlacement::placeBeside(this, m_opener, preferred);
+    } else {
+        WindowPlacement::fit(this, WindowPlacement::openerScreen(this), preferred);
+        centre();
+    }
+    m_givenSize = size();
+}
+
+void OwnWindow::checkFrame(int attemptsLeft)
+{
+    QWindow* native = windowHandle();
+    if (!isVisible() || !native)
+        return;
+    const QMargins frame = native->frameMargins();
+    if (frame.isNull()) {
+        // Not framed yet; without a window manager it never is.
+        if (attemptsLeft > 0)
+            QTimer::singleShot(kFrameCheckMs, this, [this, attemptsLeft] { checkFrame(attemptsLeft - 1); });
+        return;
+    }
+    WindowPlacement::noteFrame(frame);
+    // Placed by a frame the window manager did not tell of beforehand: again by the real one.
+    if (frame != m_frame && size() == m_givenSize)
+        placeFirst();
+}
+
+void OwnWindow::hideEvent(QHideEvent* event)
+{
+    if (m_saveTimer->isActive()) {
+        m_saveTimer->stop();
+        saveSize();
+    }
+    QDialog::hideEvent(event);
+}
+
+void OwnWindow::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    // Only the user's resizing, through the window manager, comes from outside.
+    if (m_placed && isVisible() && event->spontaneous() && size() != m_givenSize) {
+        m_userSize = size();
+        m_saveTimer->start();
+    }
+}
+
+void OwnWindow::moveEvent(QMoveEvent* event)
+{
+    QDialog::moveEvent(event);
+    // Still on its way to the other screen: fitted once it rests.
+    if (m_screenMoved)
+        m_screenTimer->start();
+}
+
+void OwnWindow::saveSize()
+{
+    // A maximised window's size is the screen's, not one the user chose.
+    if (m_userSize.isEmpty() || enlarged(this))
+        return;
+    QSettings(Settings::kOrganization, Settings::kApplication)
+        .setValue(Settings::windowSizeKey(objectName()), m_userSize);
 }

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <QDialog>
+#include <QMargins>
+#include <QPointer>
 
 class AniPushButton;
+class QTimer;
 
 /// A window of ours beyond the designed ones (the session log, the guide,
 /// statistics): laid out by Qt layouts and resizable, with the designed
@@ -11,6 +14,11 @@ class AniPushButton;
 /// the program looks like one program. Standard controls placed in it (tables,
 /// search boxes, text views) keep the platform's palette and take the arrow
 /// pointer, as the designed windows' text boxes do.
+///
+/// It opens at the size it is given in its constructor, or at the size the
+/// user last gave it (kept in the settings under its name), made to fit the
+/// work area of its screen and no smaller than its controls need; moved to
+/// another screen, it is kept inside that screen's work area.
 class OwnWindow : public QDialog
 {
     Q_OBJECT
@@ -18,6 +26,7 @@ class OwnWindow : public QDialog
 public:
     /// `name` is the window's objectName, `title` its caption.
     OwnWindow(const QString& name, const QString& title, QWidget* parent = nullptr);
+    ~OwnWindow() override;
 
     /// A red push button of the designed windows with `caption` ("&" marks its
     /// access key), named `name` for tests and given its caption as its
@@ -33,9 +42,29 @@ public:
     /// has none), its title bar always on screen.
     void centre();
 
+    /// Makes the window open beside `opener` (a window) rather than centred:
+    /// clear of its title bar and of the parts marked by
+    /// `WindowPlacement::keepUncovered`, covering as little of it as it can.
+    void openBeside(QWidget* opener);
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
+    void placeFirst();
+    void checkFrame(int attemptsLeft);
+    void saveSize();
+
+    QPointer<QWidget> m_opener;
+    QTimer* m_saveTimer;
+    QTimer* m_screenTimer;
+    QSize m_defaultSize;
+    QSize m_givenSize; // the size the program last gave it
+    QSize m_userSize;  // the size the user gave it, not yet kept
+    QMargins m_frame;  // the frame it was placed by
     bool m_placed = false;
+    bool m_screenMoved = false;
 };

@@ -20,3 +20,9 @@ QPoint Placement::frameTopLeft(const QRect& screen, const QRect& available, cons
     const int left = placeAlong(screen.left(), screen.width(), outer.width(), available.left(), available.width());
     return {left, top};
 }
+
+QSize Placement::fittedSize(const QSize& preferred, const QSize& minimum, const QMargins& frame, const QRect& available)
+{
+    const QSize room = available.size().shrunkBy(frame);
+    return preferred.boundedTo(room).expandedTo(minimum);
+}

@@ -16,4 +16,11 @@ namespace Placement {
 /// not fit into `available` it starts at the available area's left or top
 /// edge, so the title bar is always on screen.
 QPoint frameTopLeft(const QRect& screen, const QRect& available, const QSize& inside, const QMargins& frame);
+
+/// The inside size a resizable window opens at: `preferred` (its default or
+/// the size the user last gave it) made small enough that it fits into
+/// `available` with its `frame`, but never smaller than `minimum`, the least
+/// size that shows every control. Where even `minimum` does not fit, it wins,
+/// and `frameTopLeft`'s edge rule keeps the title bar on screen.
+QSize fittedSize(const QSize& preferred, const QSize& minimum, const QMargins& frame, const QRect& available);
 } // namespace Placement

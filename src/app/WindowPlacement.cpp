@@ -1,13 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/WindowPlacement.h"
 
+#include "app/BesidePlacement.h"
 #include "app/NativeFrame.h"
 #include "app/Placement.h"
 
 #include <QApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace {
 QMargins& lastFrame()
@@ -24,6 +28,23 @@ bool onX11()
 QScreen* screenOf(const QWidget* window)
 {
     return window && window->windowHandle() ? window->windowHandle()->screen() : nullptr;
+}
+
+constexpr const char* kKeepUncovered = "wyrmholdKeepUncovered";
+
+// The box `control` covers on the screen, in the screen's logical pixels.
+QRect onScreen(const QWidget* control)
+{
+    return {control->mapToGlobal(QPoint(0, 0)), control->size()};
+}
+
+// Moves `window` so that its outer frame starts at `topLeft`, whether or not
+// Qt knows its frame yet (see place()).
+void moveFrameTo(QWidget* window, const QPoint& topLeft, const QMargins& frame)
+{
+    const bool frameKnown = window->frameGeometry() != window->geometry();
+    const bool byInside = !frameKnown && window->testAttribute(Qt::WA_WState_Created);
+    window->move(byInside ? topLeft + QPoint(frame.left(), frame.top()) : topLeft);
 }
 } // namespace
 
@@ -69,4 +90,77 @@ void WindowPlacement::place(QWidget* window, const QScreen* screen)
     const QPoint to = byInside ? topLeft + QPoint(frame.left(), frame.top()) : topLeft;
     window->move(window->x(), to.y());
     window->move(to.x(), window->y());
+}
+
+QSize WindowPlacement::leastSize(const QWidget* window)
+{
+    QSize least = window->minimumSize();
+    if (const QLayout* layout = window->layout())
+        least = least.expandedTo(layout->totalMinimumSize());
+    return least.expandedTo(window->minimumSizeHint()).expandedTo(QSize(1, 1));
+}
+
+void WindowPlacement::fit(QWidget* window, const QScreen* screen, const QSize& preferred)
+{
+    if (!screen)
+        return;
+    window->resize(
+        Placement::fittedSize(preferred, leastSize(window), expectedFrame(window), screen->availableGeometry()));
+}
+
+void WindowPlacement::keepUncovered(QWidget* control)
+{
+    // Numbered in the order marked: where the room is short, the last marked are given up first.
+    static int marked = 0;
+    control->setProperty(kKeepUncovered, ++marked);
+}
+
+void WindowPlacement::placeBeside(QWidget* window, const QWidget* opener, const QSize& preferred)
+{
+    opener = opener ? opener->window() : nullptr;
+    const QScreen* screen = screenOf(opener);
+    if (!screen || !opener->isVisible()) {
+        fit(window, openerScreen(window), preferred);
+        place(window, openerScreen(window));
+        return;
+    }
+    const QRect outer = opener->frameGeometry();
+    const QRect inside = opener->geometry();
+    BesidePlacement::Request request{
+        .available = screen->availableGeometry(),
+        .opener = outer,
+        .keepClear = {QRect(outer.left(), outer.top(), outer.width(), std::max(0, inside.top() - outer.top()))},
+        .preferred = preferred,
+        .minimum = leastSize(window),
+        .frame = expectedFrame(window),
+    };
+    QList<QWidget*> controls = opener->findChildren<QWidget*>();
+    controls.removeIf(
+        [](const QWidget* control) { return control->property(kKeepUncovered).toInt() <= 0 || !control->isVisible(); });
+    std::sort(controls.begin(), controls.end(), [](const QWidget* a, const QWidget* b) {
+        return a->property(kKeepUncovered).toInt() < b->property(kKeepUncovered).toInt();
+    });
+    for (const QWidget* control : std::as_const(controls))
+        request.keepClear << onScreen(control);
+    const QRect frame = BesidePlacement::outerFrame(request);
+    window->resize(frame.size().shrunkBy(request.frame));
+    moveFrameTo(window, frame.topLeft(), request.frame);
+}
+
+void WindowPlacement::keepInside(QWidget* window, const QScreen* screen)
+{
+    if (!screen || window->isMaximized() || window->isFullScreen())
+        return;
+    const QRect area = screen->availableGeometry();
+    const QMargins frame = expectedFrame(window);
+    const QSize inside = Placement::fittedSize(window->size(), leastSize(window), frame, area);
+    if (inside != window->size())
+        window->resize(inside);
+    const QRect outer = window->frameGeometry();
+    const QSize size = inside.grownBy(frame);
+    // Into the area; where it is too large, its top-left corner at the area's.
+    const int left = std::max(area.left(), std::min(outer.left(), area.left() + area.width() - size.width()));
+    const int top = std::max(area.top(), std::min(outer.top(), area.top() + area.height() - size.height()));
+    if (QPoint(left, top) != outer.topLeft())
+        moveFrameTo(window, QPoint(left, top), frame);
 }

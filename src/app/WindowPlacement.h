@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QSize>
 
 class QScreen;
 class QWidget;
@@ -27,4 +28,27 @@ void noteFrame(const QMargins& frame);
 /// Moves `window` so that its outer frame stands where `Placement` puts it on
 /// `screen`: the top first, then the left.
 void place(QWidget* window, const QScreen* screen);
+
+/// The least inside size of a resizable window that still shows every
+/// control: what its layout needs, or its minimum size where that is larger.
+QSize leastSize(const QWidget* window);
+
+/// Resizes `window` to `preferred` (its inside size), made no larger than the
+/// work area of `screen` with its frame and no smaller than its least size.
+void fit(QWidget* window, const QScreen* screen, const QSize& preferred);
+
+/// Marks `control` as a part of its window that no window opening beside that
+/// window may cover (the effect a guide explains, the button that rolls
+/// again). The window's title bar is always kept clear; of the parts marked,
+/// the first marked is the last given up where the screen is too small.
+void keepUncovered(QWidget* control);
+
+/// Sizes and moves `window` (preferring the inside size `preferred`) beside
+/// `opener` by `BesidePlacement`: clear of the opener's title bar and of the
+/// parts marked by `keepUncovered`, covering as little of it as it can.
+void placeBeside(QWidget* window, const QWidget* opener, const QSize& preferred);
+
+/// Keeps a shown window inside the work area of `screen` (where it was moved):
+/// shrinks it, down to its least size, where it is larger, and moves it in.
+void keepInside(QWidget* window, const QScreen* screen);
 } // namespace WindowPlacement

@@ -7,6 +7,7 @@
 #include "app/Palette.h"
 #include "app/ResultsCopy.h"
 #include "app/Rolls.h"
+#include "app/WindowPlacement.h"
 #include "critical/CriticalHit.h"
 #include "critical/CriticalLogEntry.h"
 #include "critical/CriticalSummary.h"
@@ -156,6 +157,9 @@ CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
     m_copy = new ResultsCopy(this);
     addAction(SessionLog::instance().createAction(this));
     GuideFootnote::attach(this, control<CaptionLabel>("Label7"), m_effect, [this] { return m_tailHit; });
+    // A window opened beside this one (the guide) leaves the effect and the Roll button in view.
+    WindowPlacement::keepUncovered(m_effect);
+    WindowPlacement::keepUncovered(control<AniPushButton>("abRoll"));
 
     connect(control<AniPushButton>("abRoll"), &AniPushButton::clicked, this, &CriticalWindow::abRoll_Click);
     connect(control<AniPushButton>("apClose"), &AniPushButton::clicked, this, &CriticalWindow::apClose_Click);

@@ -11,13 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 // The block that carries `anchor` as one of its anchor names; an invalid block if none does.
@@ -89,6 +86,8 @@ GuideWindow::GuideWindow(QWidget* parent)
     setTabOrder(m_text, printButton);
     setTabOrder(printButton, closeButton);
     resize(560, 620);
+    // Beside the critical-hit window, so that the effect it explains stays in view.
+    openBeside(parent);
 
     auto* find = new QAction(QStringLiteral("Find"), this);
     find->setShortcuts(QKeySequence::Find);
@@ -134,12 +133,7 @@ void GuideWindow::showAt(const QString& anchor)
 {
     const QTextBlock block = anchor.isEmpty() ? QTextBlock() : blockWithAnchor(m_text->document(), anchor);
     QTextCursor cursor(block.isValid() ? block : m_text->document()->begin());
-    const bool first = !isVisible() && !m_shown;
     show();
-    if (first) {
-        m_shown = true;
-        placeBeside();
-    }
     raise();
     activateWindow();
     // The reader starts in the text, on the heading of the entry it was opened at.
@@ -149,26 +143,6 @@ void GuideWindow::showAt(const QString& anchor)
         m_text->scrollToAnchor(anchor);
     else
         m_text->verticalScrollBar()->setValue(0);
-}
-
-void GuideWindow::placeBeside()
-{
-    // Beside the window that opened it, on the side with more room, so that as
-    // much of the effect as the screen allows stays in view.
-    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
-    const QScreen* screen = over ? over->screen() : nullptr;
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    const QRect beside = over->frameGeometry();
-    const QSize outer = frameGeometry().size().expandedTo(size());
-    constexpr int kGap = 8;
-    const int roomRight = area.right() - beside.right();
-    const int roomLeft = beside.left() - area.left();
-    int left = roomRight >= roomLeft ? beside.right() + 1 + kGap : beside.left() - kGap - outer.width();
-    left = std::clamp(left, area.left(), std::max(area.left(), area.right() + 1 - outer.width()));
-    const int top = std::clamp(beside.top(), area.top(), std::max(area.top(), area.bottom() + 1 - outer.height()));
-    move(left, top);
 }
 
 QString GuideWindow::currentHeading() const

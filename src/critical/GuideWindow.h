@@ -40,11 +40,9 @@ public:
 
 private:
     void findAsTyped();
-    void placeBeside();
 
     QTextBrowser* m_text = nullptr;
     QLineEdit* m_find = nullptr;
     QLabel* m_found = nullptr;
     QLabel* m_lead = nullptr;
-    bool m_shown = false;
 };

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/LogSetting.h"
 
-#include <QSettings>
+#include "app/Settings.h"
 
 namespace LogSetting {
 namespace {
 QSettings settings()
 {
-    return {QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")};
+    return {Settings::kOrganization, Settings::kApplication};
 }
 
 const QString kKey = QStringLiteral("log/enabled");

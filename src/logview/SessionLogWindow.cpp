@@ -4,6 +4,7 @@
 #include "app/AniPushButton.h"
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
+#include "app/Settings.h"
 #include "log/LogStore.h"
 #include "log/LogText.h"
 #include "log/LogTools.h"
@@ -33,7 +34,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
-#include <QSettings>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTabBar>
@@ -74,7 +74,7 @@ constexpr qsizetype kHistoryLength = 50;
 
 QSettings settings()
 {
-    return {QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")};
+    return {Settings::kOrganization, Settings::kApplication};
 }
 
 const QString kMarkdownFilter = QStringLiteral("Markdown (*.md)");

@@ -8,11 +8,16 @@
 #include "app/Messages.h"
 #include "app/OwnWindow.h"
 #include "app/Placement.h"
+#include "app/Settings.h"
 
 #include "WindowTest.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWindow>
 
 // Runs on Qt's offscreen platform set up with two screens side by side
@@ -42,6 +47,34 @@ QPoint expectedTopLeft(const QWidget* window, const QScreen* screen)
     return Placement::frameTopLeft(screen->geometry(), screen->availableGeometry(), inside.size(), frame);
 }
 
+// A window of ours with a layout that needs `least` and is built at `size`.
+class TestWindow : public OwnWindow
+{
+public:
+    TestWindow(const QSize& size, const QSize& least, QWidget* parent)
+        : OwnWindow(QStringLiteral("frmTestOwn"), QStringLiteral("Own"), parent)
+    {
+        auto* layout = new QVBoxLayout(this);
+        auto* body = new QLabel(QStringLiteral("body"), this);
+        body->setMinimumSize(least);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(body);
+        resize(size);
+    }
+};
+
+void forgetSizes()
+{
+    QSettings(Settings::kOrganization, Settings::kApplication).remove(QStringLiteral("windows"));
+}
+
+// The user's resizing, as the window system reports it.
+void resizeAsUser(QWidget* window, const QSize& size)
+{
+    window->windowHandle()->resize(size);
+    QTRY_COMPARE(window->size(), size);
+}
+
 // Moves a shown window onto `screen` and makes it the active one.
 bool bringTo(QWidget* window, const QString& screen)
 {
@@ -68,6 +101,12 @@ private slots:
     void messageBoxOpensOnItsWindowsScreen();
     void ownWindowOpensOnItsOpenersScreen_data();
     void ownWindowOpensOnItsOpenersScreen();
+    void ownWindowFitsItsScreen_data();
+    void ownWindowFitsItsScreen();
+    void ownWindowKeepsTheSizeTheUserGaveIt();
+    void ownWindowMovedToASmallerScreenKeepsInside();
+    void guideOpensBesideTheCriticalHitWindow_data();
+    void guideOpensBesideTheCriticalHitWindow();
 };
 
 void TestScreens::initTestCase()
@@ -81,6 +120,7 @@ void TestScreens::initTestCase()
 
 void TestScreens::cleanup()
 {
+    forgetSizes();
     WindowTest::unloadAll();
     QTRY_VERIFY(WindowTest::visibleTopLevels().isEmpty());
 }
@@ -215,6 +255,164 @@ void TestScreens::ownWindowOpensOnItsOpenersScreen()
     QCOMPARE(screenOf(&window), screen);
     QCOMPARE(window.frameGeometry().topLeft(), expectedTopLeft(&window, screenNamed(screen)));
     QVERIFY(screenNamed(screen)->availableGeometry().contains(window.frameGeometry().topLeft()));
+}
+
+void TestScreens::ownWindowFitsItsScreen_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("least");
+    QTest::addColumn<QSize>("opened");
+
+    QTest::newRow("fits the large screen: as built")
+        << QStringLiteral("Large") << QSize(820, 600) << QSize(500, 300) << QSize(820, 600);
+    QTest::newRow("small screen: shrunk to its work area")
+        << QStringLiteral("Small") << QSize(820, 600) << QSize(500, 300) << QSize();
+    QTest::newRow("small screen, controls need more: no smaller than they need")
+        << QStringLiteral("Small") << QSize(820, 600) << QSize(700, 300) << QSize(700, 0);
+}
+
+void TestScreens::ownWindowFitsItsScreen()
+{
+    QFETCH(QString, screen);
+    QFETCH(QSize, size);
+    QFETCH(QSize, least);
+    QFETCH(QSize, opened);
+
+    MainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    QVERIFY(bringTo(&menu, screen));
+
+    TestWindow window(size, least, &menu);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QRect available = screenNamed(screen)->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    QCOMPARE(screenOf(&window), screen);
+    QVERIFY(available.contains(frame.topLeft()));
+    if (opened.width() > 0)
+        QCOMPARE(window.width(), opened.width());
+    if (opened.height() > 0)
+        QCOMPARE(window.height(), opened.height());
+    // Wherever its controls allow it, the whole window with its frame is on screen.
+    QCOMPARE(available.contains(frame), least.width() + frame.width() - window.width() <= available.width());
+    QVERIFY(window.width() >= least.width() && window.height() >= least.height());
+}
+
+void TestScreens::ownWindowKeepsTheSizeTheUserGaveIt()
+{
+    MainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    const QSize built(500, 400);
+    const QSize given(900, 700);
+    {
+        TestWindow window(built, QSize(200, 100), &menu);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), built);
+        resizeAsUser(&window, given);
+        window.close();
+    }
+    // The next one opens at the size the user gave.
+    {
+        TestWindow window(built, QSize(200, 100), &menu);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), given);
+        window.close();
+    }
+    // On the small screen it is clamped to the work area, and that size is
+    // not kept: on the large screen it opens at the user's size again.
+    QVERIFY(bringTo(&menu, QStringLiteral("Small")));
+    {
+        TestWindow window(built, QSize(200, 100), &menu);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(screenNamed(QStringLiteral("Small"))->availableGeometry().contains(window.frameGeometry()));
+        QVERIFY(window.width() < given.width());
+        window.close();
+    }
+    QVERIFY(bringTo(&menu, QStringLiteral("Large")));
+    {
+        TestWindow window(built, QSize(200, 100), &menu);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(window.size(), given);
+    }
+    // Sizes the program gives the window are never kept as the user's.
+    forgetSizes();
+    TestWindow window(built, QSize(200, 100), &menu);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(600, 450);
+    window.close();
+    QVERIFY(!QSettings(Settings::kOrganization, Settings::kApplication)
+                 .contains(Settings::windowSizeKey(QStringLiteral("frmTestOwn"))));
+}
+
+void TestScreens::ownWindowMovedToASmallerScreenKeepsInside()
+{
+    MainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    TestWindow window(QSize(900, 700), QSize(300, 200), &menu);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(window.size(), QSize(900, 700));
+
+    // Dragged by its title bar so that most of it lies on the small screen.
+    const QRect small = screenNamed(QStringLiteral("Small"))->availableGeometry();
+    window.move(small.left() + 200, small.top() + 100);
+    QTRY_COMPARE(screenOf(&window), QStringLiteral("Small"));
+    QTRY_VERIFY(small.contains(window.frameGeometry()));
+    QVERIFY(window.width() >= 300 && window.height() >= 200);
+}
+
+void TestScreens::guideOpensBesideTheCriticalHitWindow_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<bool>("besideIt");
+    QTest::newRow("large screen: beside it, covering none of it") << QStringLiteral("Large") << true;
+    QTest::newRow("small screen: over it, clear of the effect, Roll and the title bar")
+        << QStringLiteral("Small") << false;
+}
+
+void TestScreens::guideOpensBesideTheCriticalHitWindow()
+{
+    QFETCH(QString, screen);
+    QFETCH(bool, besideIt);
+    FormWindow* critical = FormRegistry::instance().load(FormNames::kCritical);
+    critical->show();
+    QVERIFY(QTest::qWaitForWindowExposed(critical));
+    QVERIFY(bringTo(critical, screen));
+    // Centred on that screen, as the menu on it would have opened it.
+    const QPoint centred = expectedTopLeft(critical, screenNamed(screen));
+    critical->move(centred);
+    QTRY_COMPARE(critical->frameGeometry().topLeft(), centred);
+
+    QTest::mouseClick(critical->findChild<QWidget*>(QStringLiteral("Label7")), Qt::LeftButton);
+    auto* guide = critical->findChild<OwnWindow*>();
+    QVERIFY(guide);
+    QVERIFY(QTest::qWaitForWindowExposed(guide));
+    QCOMPARE(screenOf(guide), screen);
+    const QRect frame = guide->frameGeometry();
+    QVERIFY(screenNamed(screen)->availableGeometry().contains(frame));
+    const QRect opener = critical->frameGeometry();
+    const QRect titleBar(opener.left(), opener.top(), opener.width(), critical->geometry().top() - opener.top());
+    QVERIFY(!titleBar.isEmpty());
+    QVERIFY(!frame.intersects(titleBar));
+    for (const char* name : {"lblEffect", "abRoll"}) {
+        const QWidget* part = critical->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(!frame.intersects(QRect(part->mapToGlobal(QPoint(0, 0)), part->size())), name);
+    }
+    QCOMPARE(!frame.intersects(opener), besideIt);
+    // Its every control shows.
+    for (const char* name : {"txtFind", "txtGuide", "cmdPrint", "cmdClose"}) {
+        const QWidget* control = guide->findChild<QWidget*>(QString::fromLatin1(name));
+        QVERIFY2(guide->rect().contains(QRect(control->mapTo(guide, QPoint(0, 0)), control->size())), name);
+    }
 }
 
 QTEST_MAIN(TestScreens)
