@@ -15,12 +15,6 @@
 #include <QWindow>
 
 namespace {
-// A Wayland compositor places windows itself and ignores where a client puts them.
-bool placesWindows()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 // How long a newly shown window waits for the window manager's frame.
 constexpr int kFrameChecks = 40;
 constexpr int kFrameCheckMs = 25;
@@ -61,7 +55,7 @@ void FormWindow::centre()
     // in place at the first showing.
     m_screen = WindowPlacement::openerScreen(this);
     WindowPlacement::place(this, m_screen);
-    m_checkCentre = placesWindows();
+    m_checkCentre = WindowPlacement::placesWindows();
 }
 
 void FormWindow::showEvent(QShowEvent* event)

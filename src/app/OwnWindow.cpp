@@ -23,12 +23,6 @@ constexpr int kSaveDelayMs = 500;
 // A window moved to another screen is fitted into it once it has come to rest.
 constexpr int kSettleMs = 300;
 
-// A Wayland compositor places windows itself and ignores where a client puts them.
-bool placesWindows()
-{
-    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
-
 bool enlarged(const QWidget* window)
 {
     return window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
@@ -109,7 +103,7 @@ void OwnWindow::showEvent(QShowEvent* event)
                 m_screenMoved = true;
                 m_screenTimer->start();
             });
-        if (placesWindows())
+        if (WindowPlacement::placesWindows())
             QTimer::singleShot(0, this, [this] { checkFrame(kFrameChecks); });
     }
     QDialog::showEvent(event);

@@ -48,6 +48,11 @@ void moveFrameTo(QWidget* window, const QPoint& topLeft, const QMargins& frame)
 }
 } // namespace
 
+bool WindowPlacement::placesWindows()
+{
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 QScreen* WindowPlacement::openerScreen(const QWidget* window)
 {
     const QWidget* own = window->window();

@@ -10,6 +10,10 @@ class QWidget;
 /// Puts the program's windows and message boxes where `Placement` says, on the
 /// screen of the window that opened them.
 namespace WindowPlacement {
+/// Whether the program places its windows: not under a Wayland compositor,
+/// which places them itself and ignores where a client puts them.
+bool placesWindows();
+
 /// The screen a new window opens on: that of the window it belongs to, else
 /// that of the window the user is working in (the one whose command opens
 /// it), else the primary screen. Nullptr only when there is no screen.

@@ -162,6 +162,23 @@ class Window:
         left, right, top, bottom = self.app.frame_extents(self.xid())
         return x - left, y - top, w + left + right, h + top + bottom
 
+    def device_frame(self):
+        """The window's outer frame in device pixels, as the window manager
+        has it: the X window's place and size (xwininfo) and the frame openbox
+        drew round it. The tree's extents are logical pixels at a scale of 2."""
+        xid = self.xid()
+        info = self.app.session.run("xwininfo", "-id", xid).stdout
+        x, y, w, h = (int(re.search(pattern + r":\s+(-?\d+)", info).group(1))
+                      for pattern in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"))
+        left, right, top, bottom = self.app.frame_extents(xid)
+        return x - left, y - top, w + left + right, h + top + bottom
+
+    def device_title_bar(self):
+        """The title bar openbox drew, in device pixels."""
+        x, y, w, _ = self.device_frame()
+        _, _, top, _ = self.app.frame_extents(self.xid())
+        return x, y, w, top
+
     def focus(self):
         """Gives this window the X focus, where typed keys go."""
         xid = self.xid()
@@ -303,8 +320,14 @@ class App:
         return wait_for(read, 5.0, "_NET_FRAME_EXTENTS")
 
     def screen_size(self):
+        """The screen's size in device pixels."""
         output = self.session.run("xdotool", "getdisplaygeometry").stdout.split()
         return int(output[0]), int(output[1])
+
+    def device_box(self, node):
+        """Where a control is on the screen in device pixels: the tree's
+        extents are the program's logical pixels."""
+        return tuple(value * self.session.scale for value in extents(node))
 
     def dump(self):
         return dump(self.node)

@@ -26,11 +26,13 @@ def pytest_runtest_makereport(item, call):
 
 
 def pytest_collection_modifyitems(config, items):
-    """A run on a small screen or under Wayland runs only the scenarios made
-    for it (marked small_screen or wayland); the ordinary run leaves them out."""
+    """A run on a small screen (a small one, or one whose scale leaves few
+    logical pixels) or under Wayland runs only the scenarios made for it
+    (marked small_screen or wayland); the ordinary run leaves them out."""
     if os.environ.get("WYRMHOLD_E2E_DESKTOP", "x11") == "wayland":
         wanted = "wayland"
-    elif os.environ.get("WYRMHOLD_E2E_SCREEN", "1280x1024") != "1280x1024":
+    elif (os.environ.get("WYRMHOLD_E2E_SCREEN", "1280x1024") != "1280x1024"
+          or os.environ.get("WYRMHOLD_E2E_SCALE", "1") != "1"):
         wanted = "small_screen"
     else:
         wanted = None
@@ -86,6 +88,10 @@ def program_env(session, home, locale):
         # asks the missing seat for its text input). Every desktop compositor
         # has a seat; here Qt's compose-key input stands in, as a user may choose.
         env.update(QT_IM_MODULE="compose")
+    if session.scale != 1:
+        env.update(QT_SCALE_FACTOR=str(session.scale))
+    else:
+        env.pop("QT_SCALE_FACTOR", None)
     env.pop("XDG_DESKTOP_DIR", None)
     env.pop("XDG_CONFIG_HOME", None)
     env.pop("XDG_DATA_HOME", None)  # the session log, in the private home

@@ -5,7 +5,9 @@ newest first. Under Wayland the headless weston compositor stands in for Xvfb
 and openbox.
 
 WYRMHOLD_E2E_DESKTOP chooses the session: "x11" (the default) or "wayland".
-WYRMHOLD_E2E_SCREEN gives the screen's size, by default 1280x1024."""
+WYRMHOLD_E2E_SCREEN gives the screen's size in device pixels, by default
+1280x1024; WYRMHOLD_E2E_SCALE the scale the program draws at (QT_SCALE_FACTOR),
+by default 1."""
 
 import os
 import signal
@@ -81,6 +83,7 @@ class Session:
         self.env = {}
         self.wayland = os.environ.get("WYRMHOLD_E2E_DESKTOP", "x11") == "wayland"
         self.screen = os.environ.get("WYRMHOLD_E2E_SCREEN", "1280x1024")
+        self.scale = int(os.environ.get("WYRMHOLD_E2E_SCALE", "1"))
 
     def _spawn(self, args, env=None, **kwargs):
         process = subprocess.Popen(args, env=env, stdin=subprocess.DEVNULL,

@@ -6,7 +6,7 @@ window at the entry for the effect shown, searchable while the window stays up."
 import pyatspi
 
 from a11y import extents
-from session import changed, wait_for
+from session import changed, settled, wait_for
 from tools import open_window
 
 NOTE = "For complete instructions on bleeding, areas injured etc.  Refer to the Bloodwork guide"
@@ -90,3 +90,17 @@ def test_note_opens_the_guide_at_the_effect_and_it_takes_keys_over_the_modal_win
     app.window(GUIDE)
     critical.keys("alt+c")
     wait_for(lambda: not {"Critical Hits", GUIDE} & set(app.window_titles()), 10.0, "both windows to close")
+
+
+def test_guide_opens_beside_the_window_without_covering_it(app):
+    critical = open_window(app, "Critical Hits")
+    critical.keys("F1")
+    guide = app.window(GUIDE)
+    gx, gy, gw, gh = settled(guide.device_frame)
+    cx, cy, cw, ch = settled(critical.device_frame)
+    screen_width, screen_height = app.screen_size()
+    assert 0 <= gx and 0 <= gy and gx + gw <= screen_width and gy + gh <= screen_height
+    # Side by side, the guide on the right (the two sides have equal room), level with its top.
+    assert gx >= cx + cw, f"the guide at {gx},{gy} {gw}x{gh} covers the window at {cx},{cy} {cw}x{ch}"
+    assert gy == cy
+    close_guide(app, guide)

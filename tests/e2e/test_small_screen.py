@@ -1,7 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """On a 640x480 screen, smaller than the weapon generator and View & Save,
-every window keeps its title bar on screen, so the mouse can still move it;
-along an axis on which a window fits it stays centred."""
+and on a 1600x1200 screen at a scale of 2 (800x600 logical pixels), every
+window keeps its title bar on screen, so the mouse can still move it; along an
+axis on which a window fits it stays centred. Frames are compared in device
+pixels, as the window manager has them."""
 
 import pytest
 
@@ -15,9 +17,9 @@ pytestmark = pytest.mark.small_screen
 def test_title_bar_stays_on_screen(app, title):
     window = open_window(app, title)
     # Read once the window manager has framed and placed it.
-    x, y, width, height = settled(window.outer_frame)
+    x, y, width, height = settled(window.device_frame)
     screen_width, screen_height = app.screen_size()
-    assert (screen_width, screen_height) == (640, 480)
+    assert f"{screen_width}x{screen_height}" == app.session.screen
     faults = []
     # The title bar is the frame's top edge: its top-left corner on screen.
     if not (0 <= x < screen_width and 0 <= y < screen_height):
