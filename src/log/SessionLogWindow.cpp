@@ -61,15 +61,6 @@ constexpr SpanChoice kSpans[] = {
     {"Last 30 days", 30},
 };
 
-// The first moment of a span of `days` local days ending today; invalid (no
-// limit) for the whole log.
-QDateTime spanStart(int days, const QDateTime& now)
-{
-    if (days <= 0)
-        return {};
-    return QDateTime(now.date().addDays(1 - days), QTime(0, 0));
-}
-
 const QString kMarkdownFilter = QStringLiteral("Markdown (*.md)");
 const QString kCsvFilter = QStringLiteral("CSV (*.csv)");
 const QString kJsonFilter = QStringLiteral("JSON (*.json)");
@@ -323,7 +314,7 @@ void SessionLogWindow::applyFilter()
     m_model->setFilter({.tool = m_tool->currentData().toString(),
                         .session = m_session->currentData().toString(),
                         .text = m_search->text(),
-                        .from = spanStart(m_span->currentData().toInt(), QDateTime::currentDateTime())});
+                        .from = LogFilter::spanStart(m_span->currentData().toInt(), QDate::currentDate())});
     showCurrent();
     updateCount();
     statisticsOutOfDate();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/SessionLogWindow.h"
 
+#include "DamagedPages.h"
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
 #include "WindowTest.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -137,6 +140,7 @@ private slots:
     void toolsRecordTheirResults();
     void refusedRollRecordsNothing();
     void failureToldOnceAndEntriesKept();
+    void damagedLogKeptAsideAndToldOnce();
     void turnedOffRecordsNothing();
     void listsNewestFirstAndFetchesLazily();
     void filtersAsYouType();
@@ -150,6 +154,8 @@ private slots:
     void statisticsFollowTheLogAndCopyTheirOwn();
     void reachedFromMenuKeysAndContextMenu();
     void accessibleNames();
+    void unexpectedMessageBoxFailsAtOnce();
+    void logFailsWithNoBoxExpected();
 
 private:
     SessionLogWindow* openWindow();
@@ -249,6 +255,41 @@ void TestLogWindow::failureToldOnceAndEntriesKept()
     click(dice, "abRoll");
     QCOMPARE(blocked->pendingCount(), 0);
     QCOMPARE(blocked->count({}), 3);
+    QVERIFY(boxes.allAnswered());
+}
+
+void TestLogWindow::damagedLogKeptAsideAndToldOnce()
+{
+    for (int k = 0; k < 300; ++k) {
+        LogEntry e =
+            entry(QStringLiteral("dice"), QStringLiteral("roll %1").arg(k), {QStringLiteral("x").repeated(200)});
+        QVERIFY(m_store->append(e).ok());
+    }
+    m_store->close();
+    int pageSize = 0;
+    const QList<int> pages = DamagedPages::leaves(m_store->path(), QStringLiteral("entries"), &pageSize);
+    QVERIFY(pages.size() > 2);
+    QVERIFY(DamagedPages::damage(m_store->path(), pages.constLast(), pageSize));
+
+    MessageBoxSpy boxes;
+    boxes.expect();
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    // The roll is in the new log at once; what the damaged one still holds follows.
+    QVERIFY(!m_store->movedAside().isEmpty());
+    QCOMPARE(m_store->entries({}).value(0).tool, QStringLiteral("dice"));
+    QCOMPARE(boxes.requests().size(), 0);
+    QTRY_COMPARE(boxes.requests().size(), 1);
+    const QString text = boxes.texts().at(0);
+    QVERIFY2(text.contains(QStringLiteral("is kept as ") + QDir::toNativeSeparators(m_store->movedAside())),
+             qPrintable(text));
+    const qint64 saved = m_store->salvaged();
+    QVERIFY2(saved > 200 && saved < 300, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("the %1 entries that could still be read were saved").arg(saved)),
+             qPrintable(text));
+    QCOMPARE(m_store->count({}), saved + 1);
+    click(dice, "abRoll");
+    QTest::qWait(20);
     QVERIFY(boxes.allAnswered());
 }
 
@@ -623,6 +664,40 @@ void TestLogWindow::accessibleNames()
                           QStringLiteral("cmdNewSession"), QStringLiteral("cmdExport"), QStringLiteral("cmdDelete"),
                           QStringLiteral("cmdClear"), QStringLiteral("cmdClose")}));
     QCOMPARE(child<QLabel>(window, "lblCount")->accessibleName(), child<QLabel>(window, "lblCount")->text());
+}
+
+void TestLogWindow::unexpectedMessageBoxFailsAtOnce()
+{
+    // The scenario below, run on its own as a window test that expects no box.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WYRMHOLD_UNEXPECTED_BOX"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("logFailsWithNoBoxExpected")});
+    QVERIFY(child.waitForStarted());
+    // A box left unanswered would hold it until this gives up.
+    const bool finished = child.waitForFinished(60000);
+    if (!finished)
+        child.kill();
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(finished, qPrintable(output));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("FAIL!  : TestLogWindow::logFailsWithNoBoxExpected() a message box came "
+                                            "up that the test did not expect: \"Results are not being logged to")),
+             qPrintable(output));
+}
+
+void TestLogWindow::logFailsWithNoBoxExpected()
+{
+    if (!qEnvironmentVariableIsSet("WYRMHOLD_UNEXPECTED_BOX"))
+        QSKIP("run by unexpectedMessageBoxFailsAtOnce");
+    const QString blocker = m_dir->filePath(QStringLiteral("blocked"));
+    QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    SessionLog::instance().setStore(std::make_unique<LogStore>(blocker + QStringLiteral("/log.sqlite")));
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QTest::qWait(100);
 }
 
 QTEST_MAIN(TestLogWindow)
