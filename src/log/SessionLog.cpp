@@ -122,6 +122,8 @@ qint64 SessionLog::record(QWidget* window, LogEntry entry)
     if (!result.ok()) {
         // Kept to be written later: a path saved meanwhile still reaches it.
         failed(window, result);
+        // An open list says that it waits.
+        emit changed();
         return entry.id;
     }
     emit changed();

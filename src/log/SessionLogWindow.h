@@ -30,7 +30,8 @@ class SessionLogWindow : public OwnWindow
 public:
     explicit SessionLogWindow(LogStore* store, QWidget* parent = nullptr);
 
-    /// Reads the log again (after a new entry), keeping the filter and the chosen entry.
+    /// Reads the log again (after a new entry or a change), keeping the filter,
+    /// the selection, the chosen entry and the rows fetched.
     void refresh();
 
     /// The selected entries, newest first.
@@ -46,7 +47,9 @@ protected:
 
 private:
     void applyFilter();
-    void fillSessions();
+    /// Lists the sessions again; true when the one chosen is gone, and "All sessions" chosen instead.
+    bool fillSessions();
+    void updateWaiting();
     void showCurrent();
     void saveNote();
     void updateCount();
@@ -72,6 +75,7 @@ private:
     QLineEdit* m_note;
     QCheckBox* m_keep;
     QLabel* m_count;
+    QLabel* m_waiting = nullptr;
     QTabWidget* m_tabs;
     StatisticsView* m_stats;
     AniPushButton* m_delete = nullptr;

@@ -152,6 +152,11 @@ def test_entries_waiting_when_the_program_exits_are_in_the_log_after_the_next_st
         assert texts[0].startswith("Results are not being logged to ")
         assert "locked" in texts[0]
         close(dice)
+        # The Session Log window says it again, above the list.
+        log = open_log(app)
+        wait_for(lambda: any(n.name.startswith("1 entry is waiting to be written to the log: database is locked.")
+                             for n in log.all(pyatspi.ROLE_LABEL)), 5.0, "the waiting entry told")
+        close(log)
         exit_program(app)
         waiting = path.with_name("session-log.pending.json")
         assert waiting.exists()

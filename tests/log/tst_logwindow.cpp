@@ -26,6 +26,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -105,6 +108,14 @@ void click(QWidget* window, const char* button)
     QTest::mouseClick(child<AniPushButton>(window, button), Qt::LeftButton);
 }
 
+QList<qint64> idsOf(const QList<LogEntry>& entries)
+{
+    QList<qint64> ids;
+    for (const LogEntry& e : entries)
+        ids << e.id;
+    return ids;
+}
+
 QStringList summaries(SessionLogWindow* window)
 {
     auto* table = child<QTableView>(window, "tblEntries");
@@ -147,6 +158,11 @@ private slots:
     void spanNarrowsListAndCount();
     void detailAndNote();
     void copyDeleteAndClear();
+    void sessionFilterFollowsDeleteAndClear_data();
+    void sessionFilterFollowsDeleteAndClear();
+    void newEntryKeepsSelectionAndPlace();
+    void changeElsewhereKeepsWhatItCan();
+    void waitingEntriesShownAboveTheList();
     void exports_data();
     void exports();
     void newSession();
@@ -442,6 +458,160 @@ void TestLogWindow::copyDeleteAndClear()
     click(window, "cmdClear");
     QCOMPARE(m_store->count({}), 0);
     QVERIFY(summaries(window).isEmpty());
+    QVERIFY(boxes.allAnswered());
+}
+
+void TestLogWindow::sessionFilterFollowsDeleteAndClear_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("Delete") << false;
+    QTest::newRow("Clear Log") << true;
+}
+
+void TestLogWindow::sessionFilterFollowsDeleteAndClear()
+{
+    QFETCH(bool, clear);
+    QVERIFY(m_store->startSession(QStringLiteral("Night 1")).ok());
+    LogEntry a = entry(QStringLiteral("dice"), QStringLiteral("first night"));
+    QVERIFY(m_store->append(a).ok());
+    QVERIFY(m_store->startSession(QStringLiteral("Night 2")).ok());
+    LogEntry b = entry(QStringLiteral("dice"), QStringLiteral("second night"));
+    QVERIFY(m_store->append(b).ok());
+    QVERIFY(m_store->startSession(QStringLiteral("Night 3")).ok());
+
+    SessionLogWindow* window = openWindow();
+    auto* session = child<QComboBox>(window, "cbSession");
+    session->setCurrentIndex(session->findText(QStringLiteral("Night 1")));
+    QCOMPARE(summaries(window), QStringList{QStringLiteral("first night")});
+    MessageBoxSpy boxes;
+    boxes.expect(QMessageBox::Yes);
+    if (clear) {
+        click(window, "cmdClear");
+    } else {
+        selectRows(window, {0});
+        click(window, "cmdDelete");
+    }
+    QVERIFY(boxes.allAnswered());
+    // The session is gone: the filter says "All sessions" and lists them all.
+    QCOMPARE(session->currentText(), QStringLiteral("All sessions"));
+    QCOMPARE(summaries(window), clear ? QStringList{} : QStringList{QStringLiteral("second night")});
+    QCOMPARE(child<QLabel>(window, "lblCount")->text(),
+             clear ? QStringLiteral("0 entries") : QStringLiteral("1 entry"));
+    // And a new roll shows at once.
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QVERIFY(summaries(window).value(0).startsWith(QStringLiteral("1d4: ")));
+}
+
+void TestLogWindow::newEntryKeepsSelectionAndPlace()
+{
+    for (int k = 0; k < 450; ++k) {
+        LogEntry e =
+            entry(QStringLiteral("dice"), QStringLiteral("roll %1").arg(k), {QStringLiteral("Result 1: %1").arg(k)});
+        QVERIFY(m_store->append(e).ok());
+    }
+    SessionLogWindow* window = openWindow();
+    auto* table = child<QTableView>(window, "tblEntries");
+    while (table->model()->canFetchMore({}))
+        table->model()->fetchMore({});
+    // Three entries chosen, the current one beyond the first page.
+    selectRows(window, {300, 0, 2});
+    const QList<qint64> selected = idsOf(window->selectedEntries());
+    QCOMPARE(selected.size(), 3);
+    auto* detail = child<QPlainTextEdit>(window, "txtDetail");
+    QVERIFY(detail->toPlainText().contains(QStringLiteral("Result 1: 149")));
+    table->scrollTo(table->model()->index(300, 0));
+    const int scrolled = table->verticalScrollBar()->value();
+
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QCOMPARE(table->model()->rowCount(), 451);
+    QVERIFY(table->model()->index(0, LogModel::Summary).data().toString().startsWith(QStringLiteral("1d4: ")));
+    QCOMPARE(idsOf(window->selectedEntries()), selected);
+    QCOMPARE(table->currentIndex().row(), 301);
+    QCOMPARE(table->model()->index(301, LogModel::Summary).data().toString(), QStringLiteral("roll 149"));
+    QVERIFY(detail->toPlainText().contains(QStringLiteral("Result 1: 149")));
+    QVERIFY(table->verticalScrollBar()->value() >= scrolled);
+
+    // Export writes the three chosen entries.
+    DialogSpy dialogs;
+    const QString path = m_dir->filePath(QStringLiteral("chosen.json"));
+    dialogs.saveAs(path);
+    click(window, "cmdExport");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).array().size(), 3);
+}
+
+void TestLogWindow::changeElsewhereKeepsWhatItCan()
+{
+    QList<qint64> ids;
+    for (int k = 0; k < 10; ++k) {
+        LogEntry e = entry(QStringLiteral("morale"), QStringLiteral("check %1").arg(k));
+        QVERIFY(m_store->append(e).ok());
+        ids.prepend(e.id);
+    }
+    SessionLogWindow* window = openWindow();
+    auto* table = child<QTableView>(window, "tblEntries");
+    selectRows(window, {3, 1, 5});
+
+    // Another copy of the program deletes one of them and notes another.
+    {
+        LogStore other(m_store->path());
+        QVERIFY(other.remove({ids.at(1)}).ok());
+        QVERIFY(other.setNote(ids.at(5), QStringLiteral("Grog")).ok());
+        LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("theirs"));
+        QVERIFY(other.append(e).ok());
+    }
+    window->refresh();
+    QCOMPARE(table->model()->rowCount(), 10);
+    QCOMPARE(summaries(window).value(0), QStringLiteral("theirs"));
+    QCOMPARE(idsOf(window->selectedEntries()), (QList<qint64>{ids.at(3), ids.at(5)}));
+    QCOMPARE(window->selectedEntries().value(1).note, QStringLiteral("Grog"));
+    QCOMPARE(table->model()->index(table->currentIndex().row(), LogModel::Summary).data().toString(),
+             QStringLiteral("check 6"));
+    QVERIFY(summaries(window).contains(QStringLiteral("check 4 (Grog)")));
+}
+
+void TestLogWindow::waitingEntriesShownAboveTheList()
+{
+    LogEntry first = entry(QStringLiteral("dice"), QStringLiteral("before"));
+    QVERIFY(m_store->append(first).ok());
+    const QString holderName = QStringLiteral("holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(m_store->path());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    MessageBoxSpy boxes;
+    boxes.expect();
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QTRY_COMPARE(boxes.requests().size(), 1);
+
+    // Opened later, the log says what waits and why, above the list.
+    SessionLogWindow* window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* waiting = child<QLabel>(window, "lblWaiting");
+    QVERIFY(waiting->isVisible());
+    QVERIFY2(
+        waiting->text().startsWith(QStringLiteral("1 entry is waiting to be written to the log: database is locked.")),
+        qPrintable(waiting->text()));
+    QCOMPARE(waiting->accessibleName(), waiting->text());
+    QVERIFY(waiting->geometry().bottom() < child<QTableView>(window, "tblEntries")->mapTo(window, QPoint(0, 0)).y());
+    click(dice, "abRoll");
+    QVERIFY2(waiting->text().startsWith(QStringLiteral("2 entries are waiting")), qPrintable(waiting->text()));
+
+    {
+        QSqlDatabase holder = QSqlDatabase::database(holderName, false);
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(holderName);
+    click(dice, "abRoll");
+    QVERIFY(!waiting->isVisible());
+    QCOMPARE(summaries(window).size(), 4);
     QVERIFY(boxes.allAnswered());
 }
 
