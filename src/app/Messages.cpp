@@ -29,6 +29,12 @@ Messages::Hook& hook()
     static Messages::Hook installed;
     return installed;
 }
+
+Messages::Hook& fallback()
+{
+    static Messages::Hook installed;
+    return installed;
+}
 } // namespace
 
 QString Messages::applicationTitle()
@@ -41,10 +47,17 @@ void Messages::setHook(Hook replacement)
     hook() = std::move(replacement);
 }
 
+void Messages::setFallback(Hook replacement)
+{
+    fallback() = std::move(replacement);
+}
+
 QMessageBox::StandardButton Messages::show(QWidget* parent, const MessageRequest& request)
 {
     if (hook())
         return hook()(request);
+    if (fallback())
+        return fallback()(request);
     PlacedMessageBox box(request.icon, request.title, request.text, request.buttons, parent);
     box.setDefaultButton(request.defaultButton);
     box.setCursor(Artwork::swordCursor());

@@ -29,6 +29,11 @@ QString applicationTitle();
 /// Replaces the real boxes by `hook`; an empty hook puts them back.
 void setHook(Hook hook);
 
+/// Answers in place of a real box while no hook is set; an empty one puts the
+/// real boxes back. Test programs set one that fails the test, since nobody
+/// would answer a real box there.
+void setFallback(Hook fallback);
+
 /// Shows the box (or asks the hook) and returns the button pressed.
 QMessageBox::StandardButton show(QWidget* parent, const MessageRequest& request);
 

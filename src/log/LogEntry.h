@@ -31,6 +31,14 @@ struct LogFilter
     QString text{};   // found in the summary, the detail or the note, case-insensitive
     QDateTime from{}; // inclusive
     QDateTime to{};   // exclusive
+
+    /// The first moment of the span of `days` local days that ends on `today`:
+    /// the start of its first day as the local time zone has it (01:00 on a
+    /// day whose clocks skip midnight); invalid, so no limit, for `days` 0 or less.
+    static QDateTime spanStart(int days, const QDate& today)
+    {
+        return days > 0 ? today.addDays(1 - days).startOfDay() : QDateTime();
+    }
 };
 
 /// A store's answer: empty `error` when it succeeded, else a text for the user.

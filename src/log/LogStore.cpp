@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/LogStore.h"
 
+#include "log/LogText.h"
+
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,10 +26,6 @@ namespace {
 // SQLite's primary result codes the store tells apart.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
-
-// A dated session goes on while entries follow each other within this time;
-// a game night that runs past midnight stays one session.
-constexpr qint64 kSessionGapSecs = 8 * 3600;
 
 // How long a write waits for another copy of the program to finish its own
 // (a write takes well under a millisecond); the roll is never held longer.
@@ -65,25 +66,54 @@ const QStringList kVersion1 = {
     QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)"),
 };
 
-// Version 2: a trigram full-text index over summary, detail and note, so a
-// search finds any piece of text of three or more characters without reading
-// every entry.
-const QStringList kVersion2 = {
-    QStringLiteral("CREATE VIRTUAL TABLE entries_text USING fts5(summary, detail, note, content='entries', "
-                   "content_rowid='id', tokenize='trigram')"),
-    QStringLiteral("CREATE TRIGGER entries_text_insert AFTER INSERT ON entries BEGIN "
-                   "INSERT INTO entries_text (rowid, summary, detail, note) "
-                   "VALUES (new.id, new.summary, new.detail, new.note); END"),
-    QStringLiteral("CREATE TRIGGER entries_text_delete AFTER DELETE ON entries BEGIN "
-                   "INSERT INTO entries_text (entries_text, rowid, summary, detail, note) "
-                   "VALUES ('delete', old.id, old.summary, old.detail, old.note); END"),
-    QStringLiteral("CREATE TRIGGER entries_text_update AFTER UPDATE ON entries BEGIN "
-                   "INSERT INTO entries_text (entries_text, rowid, summary, detail, note) "
-                   "VALUES ('delete', old.id, old.summary, old.detail, old.note); "
-                   "INSERT INTO entries_text (rowid, summary, detail, note) "
-                   "VALUES (new.id, new.summary, new.detail, new.note); END"),
-    QStringLiteral("INSERT INTO entries_text (entries_text) VALUES ('rebuild')"),
+// Version 2 brought the text index, which is made apart from the steps
+// (textIndex below): an SQLite without it keeps a log all the same.
+const QStringList kVersion2 = {};
+
+// Version 3: the searched text (summary, detail and note) case-folded as Qt
+// folds it, for searches too short for the text index; filled by migrate().
+const QStringList kVersion3 = {
+    QStringLiteral("ALTER TABLE entries ADD COLUMN folded TEXT NOT NULL DEFAULT ''"),
 };
+
+// A trigram full-text index over summary, detail and note, so a search finds
+// any piece of text of three or more characters without reading every entry;
+// kept by the triggers. Its table first, then the triggers.
+const QString kTextIndexTable =
+    QStringLiteral("CREATE VIRTUAL TABLE entries_text USING fts5(summary, detail, note, content='entries', "
+                   "content_rowid='id', tokenize='trigram')");
+const QString kTextIndexInsert = QStringLiteral("CREATE TRIGGER entries_text_insert AFTER INSERT ON entries BEGIN "
+                                                "INSERT INTO entries_text (rowid, summary, detail, note) "
+                                                "VALUES (new.id, new.summary, new.detail, new.note); END");
+const QString kTextIndexDelete = QStringLiteral("CREATE TRIGGER entries_text_delete AFTER DELETE ON entries BEGIN "
+                                                "INSERT INTO entries_text (entries_text, rowid, summary, detail, note) "
+                                                "VALUES ('delete', old.id, old.summary, old.detail, old.note); END");
+const QString kTextIndexUpdate = QStringLiteral("CREATE TRIGGER entries_text_update AFTER UPDATE ON entries BEGIN "
+                                                "INSERT INTO entries_text (entries_text, rowid, summary, detail, note) "
+                                                "VALUES ('delete', old.id, old.summary, old.detail, old.note); "
+                                                "INSERT INTO entries_text (rowid, summary, detail, note) "
+                                                "VALUES (new.id, new.summary, new.detail, new.note); END");
+const QStringList kTextIndexTriggers = {QStringLiteral("entries_text_insert"), QStringLiteral("entries_text_delete"),
+                                        QStringLiteral("entries_text_update")};
+
+// The text the short searches read: every character folded as QString folds
+// case, so that "É" finds "é" as "E" finds "e".
+QString folded(const QString& summary, const QString& detail, const QString& note)
+{
+    return (summary + QLatin1Char('\n') + detail + QLatin1Char('\n') + note).toCaseFolded();
+}
+
+// Whether this SQLite offers FTS5 with its trigram tokenizer (SQLite 3.34 and
+// later): the question is answered by a table in the connection's temporary
+// database, which never touches the log file.
+bool trigramAvailable(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("CREATE VIRTUAL TABLE temp.wyrmhold_probe USING fts5(x, tokenize='trigram')")))
+        return false;
+    query.exec(QStringLiteral("DROP TABLE temp.wyrmhold_probe"));
+    return true;
+}
 
 // A null text would be stored as NULL; the columns hold empty texts instead.
 QString notNull(const QString& text)
@@ -122,6 +152,31 @@ LogEntry readEntry(const QSqlQuery& query)
 }
 
 const QString kColumns = QStringLiteral("id, at, tool, summary, detail, note, session, data");
+
+// Inserts `entry` under `id` (0: the next free id); the id it got, or 0 with `error` set.
+qint64 insertEntry(QSqlDatabase& db, const LogEntry& entry, qint64 id, QSqlError* error)
+{
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO entries (id, at, tool, summary, detail, note, session, data, folded) "
+                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const QString detail = entry.detail.join(QLatin1Char('\n'));
+    const QString note = entry.note.trimmed();
+    query.addBindValue(id > 0 ? QVariant(id) : QVariant(QMetaType::fromType<qint64>()));
+    query.addBindValue(entry.time.toMSecsSinceEpoch());
+    query.addBindValue(notNull(entry.tool));
+    query.addBindValue(notNull(entry.summary));
+    query.addBindValue(notNull(detail));
+    query.addBindValue(notNull(note));
+    query.addBindValue(notNull(entry.session));
+    query.addBindValue(entry.data.isEmpty() ? QStringLiteral("{}") : entry.data);
+    query.addBindValue(folded(entry.summary, detail, note));
+    if (!query.exec()) {
+        *error = query.lastError();
+        return 0;
+    }
+    return query.lastInsertId().toLongLong();
+}
+
 // An entry's data with `path` added to its "paths", once.
 QString withPath(const QString& data, const QString& path)
 {
@@ -133,6 +188,44 @@ QString withPath(const QString& data, const QString& path)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+// The largest id the entries of a file have had, read as far as the file can
+// still be read; 0 when it cannot.
+qint64 largestId(QSqlDatabase& db)
+{
+    qint64 largest = 0;
+    QSqlQuery query(db);
+    for (const QString& sql : {QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'entries'"),
+                               QStringLiteral("SELECT max(id) FROM entries")}) {
+        if (query.exec(sql) && query.next())
+            largest = std::max(largest, query.value(0).toLongLong());
+    }
+    return largest;
+}
+
+// A name beside `path` for a file kept aside, not yet taken.
+QString asideName(const QString& path, const QString& kind)
+{
+    const QString base = path + QLatin1Char('.') + kind + QLatin1Char('-') +
+                         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString name = base;
+    for (int k = 2; QFileInfo::exists(name); ++k)
+        name = base + QLatin1Char('-') + QString::number(k);
+    return name;
+}
+
+QByteArray hashOf(const QByteArray& bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QByteArray fileBytes(const QString& path, bool* ok = nullptr)
+{
+    QFile file(path);
+    const bool opened = file.open(QIODevice::ReadOnly) && file.size() <= LogText::kMaxJsonBytes;
+    if (ok)
+        *ok = opened;
+    return opened ? file.readAll() : QByteArray();
+}
 } // namespace
 
 QString LogStore::defaultPath()
@@ -140,7 +233,11 @@ QString LogStore::defaultPath()
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/session-log.sqlite");
 }
 
-LogStore::LogStore(const QString& path) : m_path(path), m_connection(nextConnectionName()) {}
+LogStore::LogStore(const QString& path)
+    : m_path(path), m_connection(nextConnectionName()), m_textIndexCheck(trigramAvailable),
+      m_busyTimeoutMs(kBusyTimeoutMs)
+{
+}
 
 LogStore::~LogStore()
 {
@@ -149,14 +246,27 @@ LogStore::~LogStore()
 
 void LogStore::close()
 {
-    if (QSqlDatabase::contains(m_connection)) {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-            db.close();
+    for (const QString& name : {m_connection, salvageConnection()}) {
+        if (QSqlDatabase::contains(name)) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(name, false);
+                db.close();
+            }
+            QSqlDatabase::removeDatabase(name);
         }
-        QSqlDatabase::removeDatabase(m_connection);
     }
     m_open = false;
+}
+
+QString LogStore::waitingFile() const
+{
+    const QFileInfo info(m_path);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pending.json"));
+}
+
+bool LogStore::hasWaitingFile() const
+{
+    return QFileInfo::exists(waitingFile());
 }
 
 LogResult LogStore::open()
@@ -166,21 +276,52 @@ LogResult LogStore::open()
     if (m_newer)
         return LogResult::failure(QStringLiteral("%1 was written by a newer version of Wyrmhold and is left as it is")
                                       .arg(QDir::toNativeSeparators(m_path)));
-    const QString asideBefore = m_movedAside;
-    m_movedAside.clear();
     LogResult result = openOnce();
-    // A file that is not a database (or a damaged one) is kept aside, never
+    // A damaged file (or one that is no database) is kept aside, never
     // deleted, and a new log begun in its place.
-    if (!result.ok() && !m_newer && !m_movedAside.isEmpty())
-        result = openOnce();
-    if (m_movedAside.isEmpty())
-        m_movedAside = asideBefore;
+    if (!result.ok() && m_damagedAtOpen) {
+        m_damagedAtOpen = false;
+        if (keepAside(m_damagedLastId))
+            result = openOnce();
+        else
+            result = LogResult::failure(
+                QStringLiteral("%1 is damaged and could not be moved aside").arg(QDir::toNativeSeparators(m_path)));
+    }
+    if (!result.ok())
+        return result;
+    if (m_reserveIds > 0) {
+        // The ids of the damaged file stay free for its entries, which are
+        // copied into the new log under them and so keep their order.
+        const qint64 reserve = m_reserveIds;
+        m_reserveIds = 0;
+        inTransaction([reserve](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            query.prepare(QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, ?) WHERE name = 'entries'"));
+            query.addBindValue(reserve);
+            if (!query.exec())
+                return query.lastError();
+            if (query.numRowsAffected() > 0)
+                return QSqlError();
+            query.prepare(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES ('entries', ?)"));
+            query.addBindValue(reserve);
+            return query.exec() ? QSqlError() : query.lastError();
+        });
+    }
+    loadWaitingFile();
+    // Told once per damaged file.
+    if (m_damages > 0) {
+        m_damages = 0;
+        if (m_keptAside)
+            m_keptAside();
+    }
     return result;
 }
 
 LogResult LogStore::openOnce()
 {
     close();
+    m_damagedAtOpen = false;
+    m_damagedLastId = 0;
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         return LogResult::failure(
@@ -188,11 +329,11 @@ LogResult LogStore::openOnce()
     if (info.exists() && !info.isFile())
         return LogResult::failure(QStringLiteral("%1 is not a file").arg(QDir::toNativeSeparators(m_path)));
 
-    int version = 0;
+    QSqlError error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         db.setDatabaseName(m_path);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(m_busyTimeoutMs));
         if (!db.open()) {
             const QString text = errorText(db.lastError());
             db = QSqlDatabase();
@@ -200,130 +341,264 @@ LogResult LogStore::openOnce()
             return LogResult::failure(text);
         }
         QSqlQuery query(db);
+        int version = 0;
         if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
-            const QSqlError error = query.lastError();
-            query = QSqlQuery();
-            db = QSqlDatabase();
-            close();
-            if (isCorrupt(error) && m_movedAside.isEmpty() && QFileInfo::exists(m_path)) {
-                const QString aside = m_path + QStringLiteral(".damaged-") +
-                                      QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-                if (!QFile::rename(m_path, aside))
-                    return LogResult::failure(QStringLiteral("%1 is damaged and could not be moved aside")
-                                                  .arg(QDir::toNativeSeparators(m_path)));
-                for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
-                    if (QFile::exists(m_path + suffix))
-                        QFile::rename(m_path + suffix, aside + suffix);
-                m_movedAside = aside;
-            }
-            return LogResult::failure(errorText(error));
-        }
-        version = query.value(0).toInt();
-        if (version > kSchemaVersion) {
-            m_newer = true;
-            query = QSqlQuery();
-            db = QSqlDatabase();
-            close();
-            return LogResult::failure(
-                QStringLiteral("%1 was written by a newer version of Wyrmhold and is left as it is")
-                    .arg(QDir::toNativeSeparators(m_path)));
-        }
-        // WAL lets a second copy of the program read while this one writes;
-        // NORMAL syncing keeps every committed entry through a crash of the program.
-        query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
-        query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
-        // A small page cache: the program lives for a whole game night, and the
-        // operating system keeps the file's pages at hand anyway.
-        query.exec(QStringLiteral("PRAGMA cache_size = -64"));
-        if (version < kSchemaVersion) {
-            const LogResult migrated = migrate(db, version);
-            if (!migrated.ok()) {
+            error = query.lastError();
+        } else {
+            version = query.value(0).toInt();
+            if (version > kSchemaVersion) {
+                m_newer = true;
                 query = QSqlQuery();
                 db = QSqlDatabase();
                 close();
-                return migrated;
+                return LogResult::failure(
+                    QStringLiteral("%1 was written by a newer version of Wyrmhold and is left as it is")
+                        .arg(QDir::toNativeSeparators(m_path)));
             }
+            // WAL lets a second copy of the program read while this one writes;
+            // NORMAL syncing keeps every committed entry through a crash of the program.
+            query.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            query.exec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            // A small page cache: the program lives for a whole game night, and the
+            // operating system keeps the file's pages at hand anyway.
+            query.exec(QStringLiteral("PRAGMA cache_size = -64"));
+            if (version < kSchemaVersion)
+                error = migrate(db, version);
         }
-        query.exec(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'entries_text'"));
-        m_textIndex = query.next();
-        loadSession(db);
+        if (!error.isValid())
+            error = ensureTextIndex(db);
+        if (!error.isValid())
+            error = loadSession(db);
+        if (error.isValid() && isCorrupt(error)) {
+            // Left open for open() to move aside.
+            m_damagedAtOpen = true;
+            m_damagedLastId = largestId(db);
+        }
+    }
+    if (error.isValid()) {
+        if (!m_damagedAtOpen)
+            close();
+        return LogResult::failure(errorText(error));
     }
     m_open = true;
     return {};
 }
 
-LogResult LogStore::migrate(QSqlDatabase& db, int from)
+QSqlError LogStore::migrate(QSqlDatabase& db, int from)
 {
-    const QList<QStringList> steps = {kVersion1, kVersion2};
+    const QList<QStringList> steps = {kVersion1, kVersion2, kVersion3};
     QSqlQuery query(db);
     // BEGIN IMMEDIATE: a second copy starting at the same moment waits, then
     // finds the schema made.
     if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return LogResult::failure(errorText(query.lastError()));
+        return query.lastError();
+    const auto rollBack = [&db](const QSqlError& error) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return error;
+    };
     query.exec(QStringLiteral("PRAGMA user_version"));
     if (query.next())
         from = query.value(0).toInt();
+    if (from >= kSchemaVersion)
+        return rollBack(QSqlError());
     for (int version = from; version < kSchemaVersion; ++version) {
         for (const QString& statement : steps[version]) {
-            if (!query.exec(statement)) {
-                const QString text = errorText(query.lastError());
-                query.exec(QStringLiteral("ROLLBACK"));
-                return LogResult::failure(text);
+            if (!query.exec(statement))
+                return rollBack(query.lastError());
+        }
+        if (version + 1 == 3) {
+            // The folded copy of the text of every entry so far, a few at a time.
+            QSqlQuery update(db);
+            update.prepare(QStringLiteral("UPDATE entries SET folded = ? WHERE id = ?"));
+            qint64 after = 0;
+            for (;;) {
+                query.prepare(
+                    QStringLiteral("SELECT id, summary, detail, note FROM entries WHERE id > ? ORDER BY id LIMIT 500"));
+                query.addBindValue(after);
+                if (!query.exec())
+                    return rollBack(query.lastError());
+                QList<std::pair<qint64, QString>> rows;
+                while (query.next())
+                    rows.append(
+                        {query.value(0).toLongLong(),
+                         folded(query.value(1).toString(), query.value(2).toString(), query.value(3).toString())});
+                if (query.lastError().isValid())
+                    return rollBack(query.lastError());
+                if (rows.isEmpty())
+                    break;
+                for (const auto& [id, text] : rows) {
+                    update.addBindValue(text);
+                    update.addBindValue(id);
+                    if (!update.exec())
+                        return rollBack(update.lastError());
+                }
+                after = rows.constLast().first;
             }
         }
     }
     if (!query.exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)) ||
-        !query.exec(QStringLiteral("COMMIT"))) {
-        const QString text = errorText(query.lastError());
+        !query.exec(QStringLiteral("COMMIT")))
+        return rollBack(query.lastError());
+    return {};
+}
+
+QSqlError LogStore::ensureTextIndex(QSqlDatabase& db)
+{
+    m_textIndex = false;
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'entries_text' OR "
+                                   "(type = 'trigger' AND tbl_name = 'entries')")))
+        return query.lastError();
+    bool table = false;
+    QStringList triggers;
+    while (query.next()) {
+        const QString name = query.value(0).toString();
+        if (name == QLatin1String("entries_text"))
+            table = true;
+        else if (kTextIndexTriggers.contains(name))
+            triggers << name;
+    }
+    const bool available = m_textIndexCheck && m_textIndexCheck(db);
+    if (!available) {
+        // Writes must not reach an index this SQLite cannot keep; a run with
+        // an SQLite that can builds it again from the entries.
+        if (triggers.isEmpty() || !query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return {};
+        for (const QString& trigger : triggers) {
+            if (!query.exec(QStringLiteral("DROP TRIGGER ") + trigger)) {
+                const QSqlError error = query.lastError();
+                query.exec(QStringLiteral("ROLLBACK"));
+                return isCorrupt(error) ? error : QSqlError();
+            }
+        }
+        query.exec(QStringLiteral("COMMIT"));
+        return {};
+    }
+    if (table && triggers.size() == kTextIndexTriggers.size()) {
+        m_textIndex = true;
+        return {};
+    }
+    // The index is made, or made whole again, from the entries.
+    QStringList steps;
+    if (!table)
+        steps << kTextIndexTable;
+    const QStringList made = {kTextIndexInsert, kTextIndexDelete, kTextIndexUpdate};
+    for (qsizetype k = 0; k < kTextIndexTriggers.size(); ++k)
+        if (!triggers.contains(kTextIndexTriggers.at(k)))
+            steps << made.at(k);
+    steps << QStringLiteral("INSERT INTO entries_text (entries_text) VALUES ('rebuild')");
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return isCorrupt(query.lastError()) ? query.lastError() : QSqlError();
+    for (const QString& step : steps) {
+        if (!query.exec(step)) {
+            const QSqlError error = query.lastError();
+            query.exec(QStringLiteral("ROLLBACK"));
+            // Without the index the log still works; a later open tries again.
+            return isCorrupt(error) ? error : QSqlError();
+        }
+    }
+    if (!query.exec(QStringLiteral("COMMIT"))) {
+        const QSqlError error = query.lastError();
         query.exec(QStringLiteral("ROLLBACK"));
-        return LogResult::failure(text);
+        return isCorrupt(error) ? error : QSqlError();
+    }
+    m_textIndex = true;
+    return {};
+}
+
+QSqlError LogStore::loadSession(QSqlDatabase& db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("SELECT key, value FROM meta WHERE key IN ('session', 'session_named')")))
+        return query.lastError();
+    QString session;
+    bool named = false;
+    while (query.next()) {
+        if (query.value(0).toString() == QLatin1String("session"))
+            session = query.value(1).toString();
+        else
+            named = query.value(1).toString() == QLatin1String("1");
+    }
+    // The last entry is the one written last, whatever the clock said when it was.
+    if (!query.exec(QStringLiteral("SELECT at FROM entries ORDER BY id DESC LIMIT 1")))
+        return query.lastError();
+    QDateTime last;
+    if (query.next())
+        last = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
+    if (query.lastError().isValid())
+        return query.lastError();
+    if (!m_sessionLoaded) {
+        m_sessionLoaded = true;
+        // A session named in this run before the file opened stands, and so
+        // does the time of an entry this run made meanwhile.
+        const bool keepName = m_game.named() || session.isEmpty();
+        m_game.restore(keepName ? m_game.name() : session, keepName ? m_game.named() : named,
+                       m_game.lastEntry().isValid() ? m_game.lastEntry() : last);
     }
     return {};
 }
 
-void LogStore::loadSession(QSqlDatabase& db)
-{
-    QSqlQuery query(db);
-    query.prepare(QStringLiteral("SELECT key, value FROM meta WHERE key IN ('session', 'session_named')"));
-    if (query.exec()) {
-        QString session;
-        bool named = false;
-        while (query.next()) {
-            if (query.value(0).toString() == QLatin1String("session"))
-                session = query.value(1).toString();
-            else
-                named = query.value(1).toString() == QLatin1String("1");
-        }
-        // A session named in this run before the file opened stands.
-        if (m_session.isEmpty() || !m_sessionNamed) {
-            if (!session.isEmpty() || m_session.isEmpty()) {
-                m_session = session;
-                m_sessionNamed = named;
-            }
-        }
-    }
-    if (query.exec(QStringLiteral("SELECT max(at) FROM entries")) && query.next() && !query.value(0).isNull()) {
-        const QDateTime last = QDateTime::fromMSecsSinceEpoch(query.value(0).toLongLong(), Qt::UTC);
-        if (!m_lastTime.isValid() || last > m_lastTime)
-            m_lastTime = last;
-    }
-}
-
 LogResult LogStore::ensureOpen()
 {
-    if (m_reopen) {
-        m_reopen = false;
-        close();
-    }
+    if (m_suspect)
+        checkDamage();
     return m_open ? LogResult{} : open();
 }
 
 LogResult LogStore::failed(const QString& what, const QSqlError& error)
 {
-    // Damaged while open: the next call reopens it, which moves it aside and begins a new log.
+    // Damaged: the next call checks the file (a write at once, and tries again).
     if (isCorrupt(error))
-        m_reopen = true;
+        m_suspect = true;
     return LogResult::failure(what.isEmpty() ? errorText(error) : what + QStringLiteral(": ") + errorText(error));
+}
+
+bool LogStore::checkDamage()
+{
+    m_suspect = false;
+    if (!m_open)
+        return false;
+    qint64 lastId = 0;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+        QSqlQuery query(db);
+        bool damaged = false;
+        if (query.exec(QStringLiteral("PRAGMA quick_check")))
+            damaged = query.next() && query.value(0).toString() != QLatin1String("ok");
+        else
+            damaged = isCorrupt(query.lastError());
+        if (!damaged) {
+            // The tables are sound, so the damage is in the text index, which is
+            // built again from them, once a run.
+            if (!m_textIndex || m_indexRebuilt)
+                return false;
+            m_indexRebuilt = true;
+            return query.exec(QStringLiteral("INSERT INTO entries_text (entries_text) VALUES ('rebuild')"));
+        }
+        lastId = largestId(db);
+    }
+    return keepAside(lastId) && open().ok();
+}
+
+bool LogStore::keepAside(qint64 lastId)
+{
+    // Moved while still open: closing the file first would end its journal
+    // (-wal) and shared index (-shm), which go aside with it as they were.
+    const QString aside = asideName(m_path, QStringLiteral("damaged"));
+    const bool moved = QFileInfo::exists(m_path) && QFile::rename(m_path, aside);
+    if (moved) {
+        for (const QString& suffix : {QStringLiteral("-wal"), QStringLiteral("-shm")})
+            if (QFile::exists(m_path + suffix))
+                QFile::rename(m_path + suffix, aside + suffix);
+    }
+    close();
+    if (!moved)
+        return false;
+    m_movedAside = aside;
+    m_salvage = {.from = aside, .next = 1, .last = lastId, .saved = 0, .active = lastId > 0};
+    m_reserveIds = lastId;
+    ++m_damages;
+    return true;
 }
 
 LogResult LogStore::inTransaction(const std::function<QSqlError(QSqlDatabase&)>& steps)
@@ -341,25 +616,24 @@ LogResult LogStore::inTransaction(const std::function<QSqlError(QSqlDatabase&)>&
             return {};
         error = commit.lastError();
     }
-    const LogResult result = failed(QString(), error);
     QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
-    return result;
+    return failed(QString(), error);
 }
 
 void LogStore::assignSession(LogEntry& entry)
 {
     if (!entry.time.isValid())
         entry.time = QDateTime::currentDateTimeUtc();
-    if (!entry.session.isEmpty())
-        return;
-    const bool gap = !m_lastTime.isValid() || m_lastTime.secsTo(entry.time) > kSessionGapSecs;
-    if (m_session.isEmpty() || (!m_sessionNamed && gap)) {
-        m_session = entry.time.toLocalTime().date().toString(Qt::ISODate);
-        m_sessionNamed = false;
-    }
-    entry.session = m_session;
-    if (!m_lastTime.isValid() || entry.time > m_lastTime)
-        m_lastTime = entry.time;
+    if (entry.session.isEmpty())
+        entry.session = m_game.place(entry.time);
+}
+
+void LogStore::notePending(const LogResult& result)
+{
+    if (!result.ok())
+        m_pendingReason = result.error;
+    else if (pendingCount() == 0)
+        m_pendingReason.clear();
 }
 
 LogResult LogStore::append(LogEntry& entry)
@@ -376,55 +650,259 @@ LogResult LogStore::append(LogEntry& entry)
         entry.id = m_nextProvisional--;
         m_pending.append(entry);
     }
+    notePending(result);
     return result;
 }
 
 LogResult LogStore::flush()
 {
-    if (m_pending.isEmpty())
+    if (pendingCount() == 0)
         return {};
-    if (const LogResult opened = ensureOpen(); !opened.ok())
-        return opened;
-    while (!m_pending.isEmpty()) {
+    LogResult result = ensureOpen();
+    if (result.ok())
+        result = writeCarried();
+    while (result.ok() && !m_pending.isEmpty()) {
         LogEntry& entry = m_pending.first();
         const qint64 provisional = entry.id;
-        if (const LogResult written = writeEntry(entry); !written.ok()) {
+        result = writeEntry(entry);
+        if (!result.ok()) {
             entry.id = provisional;
-            return written;
+            break;
         }
         m_written.insert(provisional, entry.id);
         m_pending.removeFirst();
     }
-    return {};
+    notePending(result);
+    return result;
 }
 
 LogResult LogStore::writeEntry(LogEntry& entry)
 {
+    LogResult result = writeEntryOnce(entry);
+    // The entry that met a damaged file goes into the new log.
+    if (!result.ok() && m_suspect && checkDamage())
+        result = writeEntryOnce(entry);
+    return result;
+}
+
+LogResult LogStore::writeEntryOnce(LogEntry& entry)
+{
     qint64 id = 0;
     const LogResult result = inTransaction([&](QSqlDatabase& db) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral("INSERT INTO entries (at, tool, summary, detail, note, session, data) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        query.addBindValue(entry.time.toMSecsSinceEpoch());
-        query.addBindValue(notNull(entry.tool));
-        query.addBindValue(notNull(entry.summary));
-        query.addBindValue(notNull(entry.detail.join(QLatin1Char('\n'))));
-        query.addBindValue(notNull(entry.note));
-        query.addBindValue(notNull(entry.session));
-        query.addBindValue(entry.data.isEmpty() ? QStringLiteral("{}") : entry.data);
-        if (!query.exec())
-            return query.lastError();
-        id = query.lastInsertId().toLongLong();
+        QSqlError error;
+        id = insertEntry(db, entry, 0, &error);
+        if (error.isValid())
+            return error;
         QSqlQuery meta(db);
         meta.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('session', ?), "
                                     "('session_named', ?)"));
         meta.addBindValue(notNull(entry.session));
-        meta.addBindValue(entry.session == m_session && m_sessionNamed ? QStringLiteral("1") : QStringLiteral("0"));
+        meta.addBindValue(entry.session == m_game.name() && m_game.named() ? QStringLiteral("1") : QStringLiteral("0"));
         return meta.exec() ? QSqlError() : meta.lastError();
     });
     if (result.ok())
         entry.id = id;
     return result;
+}
+
+LogResult LogStore::writeCarried()
+{
+    if (m_carried.isEmpty())
+        return {};
+    const auto write = [this] {
+        return inTransaction([this](QSqlDatabase& db) {
+            QSqlQuery query(db);
+            // The side file's hash goes into the log with its entries: a second
+            // copy of the program that read the same file writes them no more.
+            if (!query.exec(QStringLiteral("SELECT value FROM meta WHERE key = 'carried'")))
+                return query.lastError();
+            if (query.next() && query.value(0).toString().toLatin1() == m_carriedHash)
+                return QSqlError();
+            for (const LogEntry& entry : std::as_const(m_carried)) {
+                QSqlError error;
+                insertEntry(db, entry, 0, &error);
+                if (error.isValid())
+                    return error;
+            }
+            query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('carried', ?)"));
+            query.addBindValue(QString::fromLatin1(m_carriedHash));
+            return query.exec() ? QSqlError() : query.lastError();
+        });
+    };
+    LogResult result = write();
+    if (!result.ok() && m_suspect && checkDamage())
+        result = write();
+    if (!result.ok())
+        return result;
+    dropWaitingFile();
+    m_carried.clear();
+    return {};
+}
+
+void LogStore::loadWaitingFile()
+{
+    if (!m_carried.isEmpty() || !hasWaitingFile())
+        return;
+    const QString path = waitingFile();
+    QLockFile lock(path + QStringLiteral(".lock"));
+    // Held by a copy of the program that is saving its own: read at the next open.
+    if (!lock.tryLock(kBusyTimeoutMs))
+        return;
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        if (file.size() <= LogText::kMaxJsonBytes)
+            bytes = file.readAll();
+    }
+    const std::optional<QList<LogEntry>> entries = LogText::readJson(bytes);
+    if (!entries) {
+        // Kept for the user to look at, never deleted.
+        QFile::rename(path, asideName(path, QStringLiteral("unreadable")));
+        return;
+    }
+    if (entries->isEmpty()) {
+        QFile::remove(path);
+        return;
+    }
+    m_carried = *entries;
+    m_carriedHash = hashOf(bytes);
+}
+
+void LogStore::dropWaitingFile()
+{
+    const QString path = waitingFile();
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.tryLock(kFinishWaitMs);
+    // Only the file whose entries were written: one saved since by another copy stays.
+    bool read = false;
+    const QByteArray bytes = fileBytes(path, &read);
+    if (read && hashOf(bytes) == m_carriedHash)
+        QFile::remove(path);
+}
+
+LogResult LogStore::finish(int waitMs)
+{
+    if (pendingCount() > 0 && !m_newer) {
+        m_busyTimeoutMs = waitMs;
+        if (m_open)
+            QSqlQuery(QSqlDatabase::database(m_connection, false))
+                .exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(waitMs));
+        flush();
+        m_busyTimeoutMs = kBusyTimeoutMs;
+    }
+    LogResult result;
+    if (pendingCount() > 0) {
+        const QString path = waitingFile();
+        QLockFile lock(path + QStringLiteral(".lock"));
+        // Saved all the same when the lock is not had: better twice than lost.
+        lock.tryLock(waitMs);
+        QList<LogEntry> waiting;
+        // What another copy of the program left there stays, before ours.
+        bool read = false;
+        const QByteArray bytes = fileBytes(path, &read);
+        if (read && hashOf(bytes) != m_carriedHash) {
+            if (const std::optional<QList<LogEntry>> earlier = LogText::readJson(bytes))
+                waiting += *earlier;
+            else
+                QFile::rename(path, asideName(path, QStringLiteral("unreadable")));
+        }
+        waiting += m_carried;
+        waiting += m_pending;
+        const QByteArray json = LogText::jsonInOrder(waiting);
+        QSaveFile file(path);
+        if (QDir().mkpath(QFileInfo(path).absolutePath()) && file.open(QIODevice::WriteOnly) &&
+            file.write(json) == json.size() && file.commit()) {
+            m_carried.clear();
+            m_carriedHash.clear();
+            m_pending.clear();
+        } else {
+            result = LogResult::failure(QStringLiteral("%1 entries could not be saved to %2: %3")
+                                            .arg(pendingCount())
+                                            .arg(QDir::toNativeSeparators(path), file.errorString()));
+        }
+    }
+    close();
+    return result;
+}
+
+LogResult LogStore::salvage(int rows)
+{
+    if (!m_salvage.active)
+        return {};
+    const QString name = salvageConnection();
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(m_salvage.from);
+        // Read only: the damaged file stays as it was found.
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            db = QSqlDatabase();
+            stopSalvage();
+            return {};
+        }
+    }
+    const qint64 first = m_salvage.next;
+    const qint64 last = std::min(m_salvage.last, first + std::max(rows, 1) - 1);
+    QList<LogEntry> found;
+    {
+        QSqlQuery query(QSqlDatabase::database(name, false));
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM entries WHERE id BETWEEN ? AND ?"));
+        query.addBindValue(first);
+        query.addBindValue(last);
+        bool whole = query.exec();
+        while (whole && query.next())
+            found << readEntry(query);
+        if (!whole || query.lastError().isValid()) {
+            // A damaged page among them: each entry on its own, skipping what cannot be read.
+            found.clear();
+            query.prepare(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM entries WHERE id = ?"));
+            for (qint64 id = first; id <= last; ++id) {
+                query.addBindValue(id);
+                if (query.exec() && query.next())
+                    found << readEntry(query);
+            }
+        }
+    }
+    qint64 saved = 0;
+    const LogResult result = inTransaction([&](QSqlDatabase& db) {
+        saved = 0;
+        for (const LogEntry& entry : std::as_const(found)) {
+            QSqlError error;
+            if (insertEntry(db, entry, entry.id, &error) > 0)
+                ++saved;
+            else if (!error.isValid() || primaryCode(error) != 19) // SQLITE_CONSTRAINT: the id is taken
+                return error;
+        }
+        return QSqlError();
+    });
+    if (!result.ok())
+        return result;
+    m_salvage.saved += saved;
+    m_salvage.next = last + 1;
+    if (m_salvage.next > m_salvage.last)
+        stopSalvage();
+    return {};
+}
+
+QString LogStore::salvageConnection() const
+{
+    return m_connection + QStringLiteral("-salvage");
+}
+
+void LogStore::stopSalvage()
+{
+    m_salvage.active = false;
+    const QString name = salvageConnection();
+    if (!QSqlDatabase::contains(name))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 LogResult LogStore::addPath(qint64 id, const QString& path)
@@ -456,15 +934,22 @@ LogResult LogStore::addPath(qint64 id, const QString& path)
 
 LogResult LogStore::setNote(qint64 id, const QString& note)
 {
-    if (const LogResult opened = ensureOpen(); !opened.ok())
-        return opened;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    query.prepare(QStringLiteral("UPDATE entries SET note = ? WHERE id = ?"));
-    query.addBindValue(notNull(note));
-    query.addBindValue(id);
-    if (!query.exec())
-        return failed(QString(), query.lastError());
-    return {};
+    const QString trimmed = note.trimmed();
+    return inTransaction([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT summary, detail FROM entries WHERE id = ?"));
+        query.addBindValue(id);
+        if (!query.exec())
+            return query.lastError();
+        if (!query.next())
+            return QSqlError();
+        const QString text = folded(query.value(0).toString(), query.value(1).toString(), trimmed);
+        query.prepare(QStringLiteral("UPDATE entries SET note = ?, folded = ? WHERE id = ?"));
+        query.addBindValue(notNull(trimmed));
+        query.addBindValue(text);
+        query.addBindValue(id);
+        return query.exec() ? QSqlError() : query.lastError();
+    });
 }
 
 LogResult LogStore::remove(const QList<qint64>& ids)
@@ -483,30 +968,39 @@ LogResult LogStore::remove(const QList<qint64>& ids)
 
 LogResult LogStore::clear()
 {
-    m_pending.clear();
-    return inTransaction([this](QSqlDatabase& db) {
+    const LogResult result = inTransaction([this](QSqlDatabase& db) {
         QSqlQuery query(db);
         // Emptying the text index at once is far quicker than a delete per entry.
         const bool ok = (!m_textIndex || (query.exec(QStringLiteral("DROP TRIGGER entries_text_delete")) &&
                                           query.exec(QStringLiteral("INSERT INTO entries_text (entries_text) "
                                                                     "VALUES ('delete-all')")))) &&
                         query.exec(QStringLiteral("DELETE FROM entries")) &&
-                        (!m_textIndex || query.exec(kVersion2.at(2)));
+                        (!m_textIndex || query.exec(kTextIndexDelete));
         return ok ? QSqlError() : query.lastError();
     });
+    if (result.ok()) {
+        // What waited, from this run or an earlier one, and what a damaged file
+        // still held were the log's too.
+        m_pending.clear();
+        if (!m_carried.isEmpty())
+            dropWaitingFile();
+        m_carried.clear();
+        stopSalvage();
+        notePending(result);
+    }
+    return result;
 }
 
 LogResult LogStore::startSession(const QString& name)
 {
-    m_session = name.trimmed();
-    m_sessionNamed = !m_session.isEmpty();
+    m_game.start(name);
     if (const LogResult opened = ensureOpen(); !opened.ok())
         return opened;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.prepare(QStringLiteral("INSERT OR REPLACE INTO meta (key, value) VALUES ('session', ?), "
                                  "('session_named', ?)"));
-    query.addBindValue(notNull(m_session));
-    query.addBindValue(m_sessionNamed ? QStringLiteral("1") : QStringLiteral("0"));
+    query.addBindValue(notNull(m_game.name()));
+    query.addBindValue(m_game.named() ? QStringLiteral("1") : QStringLiteral("0"));
     if (!query.exec())
         return failed(QString(), query.lastError());
     return {};
@@ -525,8 +1019,9 @@ QList<QString> LogStore::sessions(LogResult* result)
             status = failed(QString(), query.lastError());
         }
     }
-    if (!m_session.isEmpty() && !names.contains(m_session))
-        names.prepend(m_session);
+    const QString current = m_game.name();
+    if (!current.isEmpty() && !names.contains(current))
+        names.prepend(current);
     if (result)
         *result = status;
     return names;
@@ -540,10 +1035,14 @@ struct Condition
     QVariantList values;
 };
 
-Condition condition(const LogFilter& filter, bool textIndex, qint64 beforeId)
+Condition condition(const LogFilter& filter, bool textIndex, qint64 afterId = 0, qint64 beforeId = 0)
 {
     QStringList parts;
     QVariantList values;
+    if (afterId > 0) {
+        parts << QStringLiteral("id > ?");
+        values << afterId;
+    }
     if (beforeId > 0) {
         parts << QStringLiteral("id < ?");
         values << beforeId;
@@ -566,16 +1065,15 @@ Condition condition(const LogFilter& filter, bool textIndex, qint64 beforeId)
     }
     const QString text = filter.text.trimmed();
     if (!text.isEmpty()) {
-        // The trigram index answers pieces of three characters or more; shorter
-        // ones are looked for entry by entry.
-        if (textIndex && text.size() >= 3) {
+        // The trigram index answers pieces of three characters or more (counted
+        // as characters, not as UTF-16 units); shorter ones, and every search
+        // where there is no index, read the folded text entry by entry.
+        if (textIndex && text.toUcs4().size() >= 3) {
             parts << QStringLiteral("id IN (SELECT rowid FROM entries_text WHERE entries_text MATCH ?)");
             values << phrase(text);
         } else {
-            parts << QStringLiteral("(summary LIKE ? ESCAPE '\\' OR detail LIKE ? ESCAPE '\\' OR note LIKE ? "
-                                    "ESCAPE '\\')");
-            const QString pattern = likePattern(text);
-            values << pattern << pattern << pattern;
+            parts << QStringLiteral("folded LIKE ? ESCAPE '\\'");
+            values << likePattern(text.toCaseFolded());
         }
     }
     return {parts.isEmpty() ? QString() : QStringLiteral(" WHERE ") + parts.join(QStringLiteral(" AND ")), values};
@@ -584,10 +1082,16 @@ Condition condition(const LogFilter& filter, bool textIndex, qint64 beforeId)
 
 QList<LogEntry> LogStore::entries(const LogFilter& filter, qint64 beforeId, int limit, LogResult* result)
 {
+    return entriesBetween(filter, 0, beforeId, limit, result);
+}
+
+QList<LogEntry> LogStore::entriesBetween(const LogFilter& filter, qint64 afterId, qint64 beforeId, int limit,
+                                         LogResult* result)
+{
     QList<LogEntry> found;
     LogResult status = ensureOpen();
     if (status.ok()) {
-        const Condition where = condition(filter, m_textIndex, beforeId);
+        const Condition where = condition(filter, m_textIndex, afterId, beforeId);
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.setForwardOnly(true);
         query.prepare(QStringLiteral("SELECT ") + kColumns + QStringLiteral(" FROM entries") + where.sql +
@@ -598,6 +1102,8 @@ QList<LogEntry> LogStore::entries(const LogFilter& filter, qint64 beforeId, int 
         if (query.exec()) {
             while (query.next())
                 found << readEntry(query);
+            if (query.lastError().isValid())
+                status = failed(QString(), query.lastError());
         } else {
             status = failed(QString(), query.lastError());
         }
@@ -636,7 +1142,7 @@ LogResult LogStore::payloads(const LogFilter& filter,
 {
     if (const LogResult opened = ensureOpen(); !opened.ok())
         return opened;
-    const Condition where = condition(filter, m_textIndex, 0);
+    const Condition where = condition(filter, m_textIndex);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT tool, data FROM entries") + where.sql);
@@ -656,7 +1162,7 @@ qint64 LogStore::count(const LogFilter& filter, LogResult* result)
     qint64 total = 0;
     LogResult status = ensureOpen();
     if (status.ok()) {
-        const Condition where = condition(filter, m_textIndex, 0);
+        const Condition where = condition(filter, m_textIndex);
         QSqlQuery query(QSqlDatabase::database(m_connection, false));
         query.prepare(QStringLiteral("SELECT count(*) FROM entries") + where.sql);
         for (const QVariant& value : where.values)

@@ -18,12 +18,20 @@ QList<Tool>::iterator find(const QString& key)
 }
 } // namespace
 
-void add(const QString& key, const QString& name)
+void add(const QString& key, const QString& name, bool userSummary)
 {
-    if (const auto tool = find(key); tool != known().end())
+    if (const auto tool = find(key); tool != known().end()) {
         tool->name = name;
-    else
-        known().append({key, name});
+        tool->userSummary = userSummary;
+    } else {
+        known().append({key, name, userSummary});
+    }
+}
+
+bool summaryIsUserText(const QString& key)
+{
+    const auto tool = find(key);
+    return tool != known().end() && tool->userSummary;
 }
 
 QString name(const QString& key)

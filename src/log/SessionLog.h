@@ -54,9 +54,14 @@ private:
     explicit SessionLog(QObject* parent);
     void failed(QWidget* window, const LogResult& result);
     void retry();
+    void watchStore();
+    void salvageSome();
 
     std::unique_ptr<LogStore> m_store;
     QTimer* m_retry = nullptr;
+    QTimer* m_salvage = nullptr;
     bool m_told = false;
+    bool m_damageTold = false;
+    QPointer<QWidget> m_lastWindow;
     mutable std::optional<bool> m_enabled;
 };

@@ -4,6 +4,8 @@
 #include "log/LogStore.h"
 #include "log/LogTools.h"
 
+#include <algorithm>
+
 LogModel::LogModel(LogStore* store, QObject* parent) : QAbstractTableModel(parent), m_store(store) {}
 
 void LogModel::setFilter(const LogFilter& filter)
@@ -20,6 +22,63 @@ void LogModel::reload()
     m_error = result.error;
     m_atEnd = m_rows.size() < kPage;
     endResetModel();
+}
+
+namespace {
+bool sameEntry(const LogEntry& a, const LogEntry& b)
+{
+    return a.id == b.id && a.time == b.time && a.tool == b.tool && a.summary == b.summary && a.detail == b.detail &&
+           a.note == b.note && a.session == b.session && a.data == b.data;
+}
+} // namespace
+
+void LogModel::refresh()
+{
+    // Every entry from the oldest row fetched up to the newest, read again; a
+    // page more than the rows held leaves room for the entries added since.
+    const qint64 oldest = m_rows.isEmpty() ? 0 : m_rows.constLast().id;
+    const int limit = static_cast<int>(m_rows.size()) + kPage;
+    LogResult result;
+    const QList<LogEntry> now = m_store->entriesBetween(m_filter, oldest > 0 ? oldest - 1 : 0, 0, limit, &result);
+    m_error = result.error;
+    if (!result.ok())
+        return;
+    // Both lists run from the newest id down: walked side by side, each row is
+    // kept, changed, inserted or removed in place.
+    qsizetype row = 0;
+    qsizetype next = 0;
+    while (next < now.size() || row < m_rows.size()) {
+        if (row < m_rows.size() && next < now.size() && m_rows.at(row).id == now.at(next).id) {
+            if (!sameEntry(m_rows.at(row), now.at(next))) {
+                m_rows[row] = now.at(next);
+                emit dataChanged(index(static_cast<int>(row), 0), index(static_cast<int>(row), ColumnCount - 1));
+            }
+            ++row;
+            ++next;
+        } else if (next < now.size() && (row >= m_rows.size() || now.at(next).id > m_rows.at(row).id)) {
+            qsizetype end = next;
+            while (end < now.size() && (row >= m_rows.size() || now.at(end).id > m_rows.at(row).id))
+                ++end;
+            beginInsertRows(QModelIndex(), static_cast<int>(row), static_cast<int>(row + end - next - 1));
+            m_rows.insert(row, end - next, LogEntry());
+            std::copy(now.begin() + next, now.begin() + end, m_rows.begin() + row);
+            endInsertRows();
+            row += end - next;
+            next = end;
+        } else {
+            qsizetype end = row;
+            while (end < m_rows.size() && (next >= now.size() || m_rows.at(end).id > now.at(next).id))
+                ++end;
+            beginRemoveRows(QModelIndex(), static_cast<int>(row), static_cast<int>(end - 1));
+            m_rows.remove(row, end - row);
+            endRemoveRows();
+        }
+    }
+    // Cut short by the limit: the rest is fetched again as the view scrolls.
+    if (now.size() == limit)
+        m_atEnd = false;
+    else if (oldest == 0)
+        m_atEnd = true;
 }
 
 int LogModel::rowOf(qint64 id) const

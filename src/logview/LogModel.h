@@ -23,8 +23,13 @@ public:
     /// Shows the entries matching `filter`, from the newest.
     void setFilter(const LogFilter& filter);
     const LogFilter& filter() const { return m_filter; }
-    /// Reads the entries again, keeping the filter.
+    /// Reads the entries again from the newest, keeping the filter.
     void reload();
+    /// Brings the rows up to date with the log, row by row: new entries are
+    /// inserted at the top, entries no longer there removed, changed ones
+    /// changed, so that a view keeps its selection, its current entry and the
+    /// rows it fetched.
+    void refresh();
     /// The last error of the store, empty when it answered.
     QString error() const { return m_error; }
 

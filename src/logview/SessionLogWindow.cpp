@@ -59,15 +59,6 @@ constexpr SpanChoice kSpans[] = {
     {"Last 30 days", 30},
 };
 
-// The first moment of a span of `days` local days ending today; invalid (no
-// limit) for the whole log.
-QDateTime spanStart(int days, const QDateTime& now)
-{
-    if (days <= 0)
-        return {};
-    return QDateTime(now.date().addDays(1 - days), QTime(0, 0));
-}
-
 // The expressions the roll line remembers, across runs.
 const QString kHistoryKey = QStringLiteral("notation/history");
 constexpr qsizetype kHistoryLength = 50;
@@ -184,6 +175,12 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_keep->setAccessibleName(QStringLiteral("Keep a session log"));
     m_keep->setChecked(SessionLog::instance().enabled());
     m_count->setObjectName(QStringLiteral("lblCount"));
+    // Entries that could not yet be written, told again whenever the log is opened.
+    m_waiting = new QLabel(this);
+    m_waiting->setObjectName(QStringLiteral("lblWaiting"));
+    m_waiting->setTextFormat(Qt::PlainText);
+    m_waiting->setWordWrap(true);
+    m_waiting->hide();
     for (QWidget* control :
          {static_cast<QWidget*>(m_formula), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
           static_cast<QWidget*>(m_span), static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail),
@@ -269,6 +266,7 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     layout->addLayout(rolling);
     layout->addWidget(m_rolled);
     layout->addLayout(filters);
+    layout->addWidget(m_waiting);
     layout->addWidget(m_tabs, 1);
     layout->addLayout(status);
     layout->addLayout(buttons);
@@ -323,6 +321,7 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
 
     fillSessions();
     applyFilter();
+    updateWaiting();
     m_search->setFocus();
 }
 
@@ -398,7 +397,7 @@ void SessionLogWindow::done(int result)
     OwnWindow::done(result);
 }
 
-void SessionLogWindow::fillSessions()
+bool SessionLogWindow::fillSessions()
 {
     const QString chosen = m_session->currentData().toString();
     const QSignalBlocker blocker(m_session);
@@ -408,6 +407,7 @@ void SessionLogWindow::fillSessions()
         m_session->addItem(name, name);
     const int index = m_session->findData(chosen);
     m_session->setCurrentIndex(index < 0 ? 0 : index);
+    return index < 0 && !chosen.isEmpty();
 }
 
 void SessionLogWindow::applyFilter()
@@ -416,7 +416,7 @@ void SessionLogWindow::applyFilter()
     m_model->setFilter({.tool = m_tool->currentData().toString(),
                         .session = m_session->currentData().toString(),
                         .text = m_search->text(),
-                        .from = spanStart(m_span->currentData().toInt(), QDateTime::currentDateTime())});
+                        .from = LogFilter::spanStart(m_span->currentData().toInt(), QDate::currentDate())});
     showCurrent();
     updateCount();
     statisticsOutOfDate();
@@ -425,15 +425,40 @@ void SessionLogWindow::applyFilter()
 void SessionLogWindow::refresh()
 {
     saveNote();
+    updateWaiting();
+    // A session deleted or cleared away is no longer chosen, in the list either.
+    if (fillSessions()) {
+        applyFilter();
+        return;
+    }
+    // Row by row, so that the selection, the current entry and the rows
+    // fetched stay as they were.
+    const qint64 shown = m_noteId;
+    m_model->refresh();
     const QModelIndex current = m_table->currentIndex();
-    const qint64 id = current.isValid() ? m_model->entry(current.row()).id : 0;
-    fillSessions();
-    m_model->reload();
-    if (const int row = id ? m_model->rowOf(id) : -1; row >= 0)
-        m_table->setCurrentIndex(m_model->index(row, LogModel::Time));
-    showCurrent();
+    if (!current.isValid() || m_model->entry(current.row()).id != shown || shown == 0)
+        showCurrent();
+    else if (const LogEntry& entry = m_model->entry(current.row()); entry.note != m_note->text().trimmed()) {
+        const QSignalBlocker blocker(m_note);
+        m_note->setText(entry.note);
+    }
     updateCount();
     statisticsOutOfDate();
+}
+
+void SessionLogWindow::updateWaiting()
+{
+    const qsizetype waiting = m_store->pendingCount();
+    QString text;
+    if (waiting > 0) {
+        text = (waiting == 1 ? QStringLiteral("1 entry is") : QStringLiteral("%1 entries are").arg(waiting)) +
+               QStringLiteral(" waiting to be written to the log: %1. They are written as soon as the file can be "
+                              "written, or kept for the next start.")
+                   .arg(m_store->pendingReason());
+    }
+    m_waiting->setText(text);
+    m_waiting->setAccessibleName(text);
+    m_waiting->setVisible(waiting > 0);
 }
 
 void SessionLogWindow::statisticsOutOfDate()
@@ -491,14 +516,16 @@ void SessionLogWindow::saveNote()
     if (m_noteId <= 0)
         return;
     const int row = m_model->rowOf(m_noteId);
-    if (row < 0 || m_model->entry(row).note == m_note->text())
+    // Kept without blanks at its ends, as the log keeps it.
+    const QString note = m_note->text().trimmed();
+    if (row < 0 || m_model->entry(row).note == note)
         return;
-    const LogResult result = m_store->setNote(m_noteId, m_note->text());
+    const LogResult result = m_store->setNote(m_noteId, note);
     if (!result.ok()) {
         Messages::inform(this, QStringLiteral("The note could not be kept: %1.").arg(result.error));
         return;
     }
-    m_model->setNote(row, m_note->text());
+    m_model->setNote(row, note);
 }
 
 QList<LogEntry> SessionLogWindow::selectedEntries() const

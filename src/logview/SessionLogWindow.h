@@ -36,7 +36,8 @@ public:
     /// The window open on the program's log; nullptr when there is none.
     static SessionLogWindow* current();
 
-    /// Reads the log again (after a new entry), keeping the filter and the chosen entry.
+    /// Reads the log again (after a new entry or a change), keeping the filter,
+    /// the selection, the chosen entry and the rows fetched.
     void refresh();
 
     /// The selected entries, newest first.
@@ -52,7 +53,9 @@ protected:
 
 private:
     void applyFilter();
-    void fillSessions();
+    /// Lists the sessions again; true when the one chosen is gone, and "All sessions" chosen instead.
+    bool fillSessions();
+    void updateWaiting();
     void showCurrent();
     void saveNote();
     void updateCount();
@@ -83,6 +86,7 @@ private:
     QLineEdit* m_note;
     QCheckBox* m_keep;
     QLabel* m_count;
+    QLabel* m_waiting = nullptr;
     QTabWidget* m_tabs;
     LogStatisticsTab* m_stats;
     AniPushButton* m_delete = nullptr;

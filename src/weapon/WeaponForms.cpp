@@ -11,7 +11,8 @@
 
 void registerWeaponForms(FormRegistry& registry)
 {
-    LogTools::add(WeaponLog::kTool, WeaponLog::kToolName);
+    // A weapon's summary begins with the name the game master gave it.
+    LogTools::add(WeaponLog::kTool, WeaponLog::kToolName, true);
     registry.add(FormNames::kWeapon, [] { return new WeaponWindow; });
     registry.add(FormNames::kPrint, [] { return new PrintWindow; });
 }

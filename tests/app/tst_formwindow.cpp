@@ -441,6 +441,7 @@ void TestFormWindow::informHasAppTitleOkAndNoIcon()
 
 void TestFormWindow::realConfirmBoxAnswersYesOnEnter()
 {
+    const UnexpectedMessageBoxes::RealBoxes real;
     QString title;
     QString text;
     WindowTest::onNextModal([&](QWidget* modal) {

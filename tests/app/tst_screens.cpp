@@ -216,6 +216,8 @@ void TestScreens::messageBoxOpensOnItsWindowsScreen()
     QVERIFY(QTest::qWaitForWindowExposed(dice));
     QVERIFY(bringTo(dice, screen));
 
+    // The real box, as the window manager places it.
+    const UnexpectedMessageBoxes::RealBoxes real;
     QString shownOn;
     QPoint topLeft;
     QPoint expected;

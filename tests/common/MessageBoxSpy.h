@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "UnexpectedMessageBoxes.h"
 #include "app/Messages.h"
 
 #include <QList>

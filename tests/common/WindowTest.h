@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "UnexpectedMessageBoxes.h"
 #include "app/CaptionLabel.h"
 #include "app/FormRegistry.h"
 #include "app/MainMenu.h"

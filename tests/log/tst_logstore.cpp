@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "log/LogStore.h"
 
+#include "DamagedPages.h"
+#include "log/LogText.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSemaphore>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <csignal>
+#include <ctime>
 
 // Checks a store call succeeded, naming its error when not.
 #define VERIFY_OK(call)                                                                                                \
@@ -54,6 +61,15 @@ public:
             return {};
         return query.value(0);
     }
+    QVariantList values(const QString& sql)
+    {
+        QVariantList found;
+        QSqlQuery query(QSqlDatabase::database(m_name, false));
+        if (query.exec(sql))
+            while (query.next())
+                found << query.value(0);
+        return found;
+    }
 
 private:
     QString m_name;
@@ -65,6 +81,53 @@ QByteArray fileBytes(const QString& path)
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QStringList summariesOf(const QList<LogEntry>& entries)
+{
+    QStringList summaries;
+    for (const LogEntry& e : entries)
+        summaries << e.summary;
+    return summaries;
+}
+
+// Another copy of the program in the middle of a write: it holds the file's
+// write lock from start() until release() and `holdMs` more.
+class LockHolder : public QThread
+{
+public:
+    LockHolder(const QString& path, int holdMs) : m_path(path), m_holdMs(holdMs) {}
+    void start()
+    {
+        QThread::start();
+        m_locked.acquire();
+    }
+    void release() { m_go.release(); }
+
+protected:
+    void run() override
+    {
+        const QString name = QStringLiteral("holder");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(m_path);
+            db.open();
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+            m_locked.release();
+            m_go.acquire();
+            msleep(static_cast<unsigned long>(m_holdMs));
+            query.exec(QStringLiteral("COMMIT"));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+private:
+    QString m_path;
+    int m_holdMs;
+    QSemaphore m_locked;
+    QSemaphore m_go;
+};
 } // namespace
 
 class TestLogStore : public QObject
@@ -77,15 +140,28 @@ private slots:
     void pagesNewestFirst();
     void filters_data();
     void filters();
+    void spanStart_data();
+    void spanStart();
     void notesPathsDeleteAndClear();
     void sessions();
+    void wrongClockStartsANewSession();
+    void textSearch_data();
+    void textSearch();
+    void textIndexOptional();
     void migratesFromFirstVersion();
+    void refusesNewerFile_data();
     void refusesNewerFile();
     void folderCannotBeMade();
     void fullDatabaseKeepsEntriesPending();
     void lockedFileKeepsEntriesPending();
+    void waitingEntriesKeptAcrossRuns();
+    void finishWaitsForTheLock();
+    void waitingFileWrittenOnce();
     void corruptFileMovedAside();
+    void damagedPagesKeptAside_data();
+    void damagedPagesKeptAside();
     void twoStoresShareTheFile();
+    void secondCopyWritingCostsNoEntry();
     void killedWriterLeavesSoundFile();
 
 private:
@@ -209,6 +285,48 @@ void TestLogStore::filters()
     QCOMPARE(store.count(filter), expected.size());
 }
 
+void TestLogStore::spanStart_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<int>("days");
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QDateTime>("start"); // as the clock in `zone` reads
+    const QDate skipped(2024, 9, 8);      // Chile's clocks go from 00:00 to 01:00
+    QTest::newRow("today") << QByteArray("Europe/Berlin") << 1 << QDate(2026, 3, 7)
+                           << QDateTime(QDate(2026, 3, 7), QTime(0, 0));
+    QTest::newRow("the last 7 days") << QByteArray("Europe/Berlin") << 7 << QDate(2026, 3, 7)
+                                     << QDateTime(QDate(2026, 3, 1), QTime(0, 0));
+    QTest::newRow("today without a midnight")
+        << QByteArray("America/Santiago") << 1 << skipped << QDateTime(skipped, QTime(1, 0));
+    QTest::newRow("a span from a day without a midnight")
+        << QByteArray("America/Santiago") << 3 << skipped.addDays(2) << QDateTime(skipped, QTime(1, 0));
+    QTest::newRow("the whole log") << QByteArray("America/Santiago") << 0 << skipped << QDateTime();
+}
+
+void TestLogStore::spanStart()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(int, days);
+    QFETCH(QDate, today);
+    QFETCH(QDateTime, start);
+    if (!QFile::exists(QStringLiteral("/usr/share/zoneinfo/") + QString::fromLatin1(zone)))
+        QSKIP("the time zone database lacks this zone");
+    const QByteArray before = qgetenv("TZ");
+    qputenv("TZ", zone);
+    ::tzset();
+    const QDateTime found = LogFilter::spanStart(days, today);
+    // Compared as the local clock reads, in the zone.
+    const bool sameStart = found.isValid() == start.isValid() &&
+                           (!start.isValid() || (found.date() == start.date() && found.time() == start.time()));
+    const QString shown = found.toString(Qt::ISODate);
+    if (before.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", before);
+    ::tzset();
+    QVERIFY2(sameStart, qPrintable(shown));
+}
+
 void TestLogStore::notesPathsDeleteAndClear()
 {
     LogStore store(path());
@@ -220,7 +338,7 @@ void TestLogStore::notesPathsDeleteAndClear()
     VERIFY_OK(store.append(b));
     VERIFY_OK(store.append(c));
 
-    VERIFY_OK(store.setNote(b.id, QStringLiteral("Grog, \"the\" troll's bane")));
+    VERIFY_OK(store.setNote(b.id, QStringLiteral("  Grog, \"the\" troll's bane \n")));
     VERIFY_OK(store.addPath(a.id, QStringLiteral("/home/gm/Frost fang.rtf")));
     VERIFY_OK(store.addPath(a.id, QStringLiteral("/home/gm/Frostfang.pdf")));
     const QList<LogEntry> read = store.entriesById({a.id, b.id});
@@ -273,6 +391,119 @@ void TestLogStore::sessions()
     QCOMPARE(again.sessions(), (QList<QString>{QStringLiteral("The Sunken Keep"), QStringLiteral("2026-03-07")}));
 }
 
+void TestLogStore::wrongClockStartsANewSession()
+{
+    const auto at = [](int month, int day, int hour, int minute) {
+        return QDateTime(QDate(2026, month, day), QTime(hour, minute), Qt::LocalTime).toUTC();
+    };
+    // One entry made while the clock stood weeks ahead.
+    const auto run = [&](const QDateTime& time) {
+        LogStore store(path());
+        LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("roll"));
+        e.time = time;
+        return store.append(e).ok() ? e.session : QStringLiteral("(not stored)");
+    };
+    QCOMPARE(run(at(4, 20, 20, 0)), QStringLiteral("2026-04-20"));
+    // The clock put right: the next run's entry begins a session of its own
+    // date, and the session goes on from the entry written last.
+    QCOMPARE(run(at(3, 7, 23, 30)), QStringLiteral("2026-03-07"));
+    QCOMPARE(run(at(3, 8, 0, 30)), QStringLiteral("2026-03-07"));
+}
+
+void TestLogStore::textSearch_data()
+{
+    QTest::addColumn<bool>("textIndex");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("expected");
+    struct Row
+    {
+        const char* name;
+        QString text;
+        QStringList expected;
+    };
+    const Row rows[] = {
+        {"% is a character", QStringLiteral("%"), {QStringLiteral("50% off")}},
+        {"_ is a character", QStringLiteral("_"), {QStringLiteral("a_b")}},
+        {"\\ is a character", QStringLiteral("\\"), {QStringLiteral("c\\d")}},
+        {"\\% is two characters", QStringLiteral("\\%"), {}},
+        {"one letter beyond ASCII in any case", QStringLiteral("ω"), {QStringLiteral("ΩMEGA")}},
+        {"two letters beyond ASCII in any case", QStringLiteral("éc"), {QStringLiteral("ÉCU d'or")}},
+        {"two capitals beyond ASCII in any case", QStringLiteral("JÀ"), {QStringLiteral("déjà vu")}},
+        {"ASCII in any case", QStringLiteral("ME"), {QStringLiteral("ΩMEGA")}},
+        {"two characters, one beyond the BMP",
+         QString::fromUcs4(U"\U0001F409x"),
+         {QString::fromUcs4(U"\U0001F409x hoard")}},
+        {"three letters beyond ASCII in any case", QStringLiteral("écu"), {QStringLiteral("ÉCU d'or")}},
+        {"wildcards in a long search are text", QStringLiteral("0% o"), {QStringLiteral("50% off")}},
+    };
+    for (const bool textIndex : {true, false}) {
+        for (const Row& row : rows)
+            QTest::addRow("%s%s", row.name, textIndex ? "" : ", no text index")
+                << textIndex << row.text << row.expected;
+    }
+}
+
+void TestLogStore::textSearch()
+{
+    QFETCH(bool, textIndex);
+    QFETCH(QString, text);
+    QFETCH(QStringList, expected);
+    LogStore store(path());
+    if (!textIndex)
+        store.setTextIndexCheck([](QSqlDatabase&) { return false; });
+    for (const QString& summary : {QStringLiteral("50% off"), QStringLiteral("a_b"), QStringLiteral("c\\d"),
+                                   QStringLiteral("plain"), QStringLiteral("ÉCU d'or"), QStringLiteral("déjà vu"),
+                                   QStringLiteral("ΩMEGA"), QString::fromUcs4(U"\U0001F409x hoard")}) {
+        LogEntry e = entry(QStringLiteral("dice"), summary);
+        VERIFY_OK(store.append(e));
+    }
+    QCOMPARE(store.hasTextIndex(), textIndex);
+    QCOMPARE(summariesOf(store.entries({.text = text})), expected);
+    QCOMPARE(store.count({.text = text}), expected.size());
+}
+
+void TestLogStore::textIndexOptional()
+{
+    // An SQLite without the trigram tokenizer, as the store's check finds it.
+    const auto without = [](QSqlDatabase&) { return false; };
+    {
+        LogStore store(path());
+        store.setTextIndexCheck(without);
+        LogEntry a = entry(QStringLiteral("weapon"), QStringLiteral("Frostfang of Érdőháza"));
+        VERIFY_OK(store.append(a));
+        QVERIFY(!store.hasTextIndex());
+        QCOMPARE(store.count({.text = QStringLiteral("ÉRDŐ")}), 1);
+        OtherConnection check(path());
+        QCOMPARE(
+            check.value(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name LIKE 'entries_text%'")).toInt(),
+            0);
+    }
+    // A later run with the tokenizer makes the index from the entries.
+    {
+        LogStore store(path());
+        VERIFY_OK(store.open());
+        QVERIFY(store.hasTextIndex());
+        QCOMPARE(store.count({.text = QStringLiteral("érdő")}), 1);
+    }
+    // A file with the index, written without the tokenizer: the entry is
+    // written, and the index takes it in when the tokenizer is back.
+    {
+        LogStore store(path());
+        store.setTextIndexCheck(without);
+        LogEntry b = entry(QStringLiteral("dice"), QStringLiteral("written without the index"));
+        VERIFY_OK(store.append(b));
+        QVERIFY(!store.hasTextIndex());
+        QCOMPARE(store.count({.text = QStringLiteral("without the")}), 1);
+    }
+    LogStore store(path());
+    VERIFY_OK(store.open());
+    QVERIFY(store.hasTextIndex());
+    QCOMPARE(store.count({.text = QStringLiteral("without the")}), 1);
+    LogEntry c = entry(QStringLiteral("dice"), QStringLiteral("with the index again"));
+    VERIFY_OK(store.append(c));
+    QCOMPARE(store.count({.text = QStringLiteral("the index")}), 2);
+}
+
 void TestLogStore::migratesFromFirstVersion()
 {
     // An empty file is version 0.
@@ -295,32 +526,55 @@ void TestLogStore::migratesFromFirstVersion()
         QVERIFY(old.exec(QStringLiteral("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL)")));
         QVERIFY(old.exec(QStringLiteral("INSERT INTO entries (at, tool, summary, detail, session) "
                                         "VALUES (0, 'morale', 'Morale 15, -7: rolled 9, True', '', 'Old night')")));
+        QVERIFY(old.exec(QStringLiteral("INSERT INTO entries (at, tool, summary, detail, session) "
+                                        "VALUES (0, 'weapon', 'ÆSIR: Int 12', '', 'Old night')")));
         QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
     }
     LogStore store(v1);
     VERIFY_OK(store.open());
     QVERIFY(store.hasTextIndex());
     QCOMPARE(store.count({.text = QStringLiteral("rolled 9")}), 1);
+    QCOMPARE(store.count({.text = QStringLiteral("æs")}), 1);
     OtherConnection check(v1);
     QCOMPARE(check.value(QStringLiteral("PRAGMA user_version")).toInt(), LogStore::kSchemaVersion);
 }
 
+void TestLogStore::refusesNewerFile_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("this version's file is written") << LogStore::kSchemaVersion << false;
+    QTest::newRow("one version newer is left alone") << LogStore::kSchemaVersion + 1 << true;
+    QTest::newRow("far newer is left alone") << 99 << true;
+}
+
 void TestLogStore::refusesNewerFile()
 {
-    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QFETCH(int, version);
+    QFETCH(bool, refused);
+    {
+        LogStore store(path());
+        LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("before"));
+        VERIFY_OK(store.append(e));
+    }
     {
         OtherConnection newer(path());
-        QVERIFY(newer.exec(QStringLiteral("CREATE TABLE future (x)")));
-        QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = 99")));
+        QVERIFY(newer.exec(QStringLiteral("PRAGMA user_version = %1").arg(version)));
     }
     const QByteArray before = fileBytes(path());
     const QDateTime modified = QFileInfo(path()).lastModified();
     LogStore store(path());
     const LogResult opened = store.open();
-    QVERIFY(!opened.ok());
-    QVERIFY2(opened.error.contains(QStringLiteral("newer version")), qPrintable(opened.error));
+    QCOMPARE(opened.ok(), !refused);
     LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("kept"));
-    QVERIFY(!store.append(e).ok());
+    const LogResult appended = store.append(e);
+    QCOMPARE(appended.ok(), !refused);
+    if (!refused) {
+        QCOMPARE(store.count({}), 2);
+        return;
+    }
+    QVERIFY2(opened.error.contains(QStringLiteral("newer version")), qPrintable(opened.error));
+    QVERIFY2(appended.error.contains(QStringLiteral("newer version")), qPrintable(appended.error));
     QCOMPARE(store.pendingCount(), 1);
     store.close();
     QCOMPARE(fileBytes(path()), before);
@@ -409,6 +663,113 @@ void TestLogStore::lockedFileKeepsEntriesPending()
              (QStringList{QStringLiteral("/home/gm/Frostfang.rtf"), QStringLiteral("/home/gm/Frostfang.pdf")}));
 }
 
+void TestLogStore::waitingEntriesKeptAcrossRuns()
+{
+    const auto waiting = [this] {
+        const std::optional<QList<LogEntry>> read =
+            LogText::readJson(fileBytes(QFileInfo(path()).dir().filePath(QStringLiteral("session-log.pending.json"))));
+        return read ? summariesOf(*read) : QStringList{QStringLiteral("(unreadable)")};
+    };
+    {
+        LogStore first(path());
+        LogEntry before = entry(QStringLiteral("dice"), QStringLiteral("before the lock"));
+        VERIFY_OK(first.append(before));
+        OtherConnection other(path());
+        QVERIFY(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        LogEntry a = entry(QStringLiteral("dice"), QStringLiteral("waiting 1"));
+        LogEntry b = entry(QStringLiteral("weapon"), QStringLiteral("waiting 2"));
+        QVERIFY(!first.append(a).ok());
+        QVERIFY(!first.append(b).ok());
+        QCOMPARE(first.pendingCount(), 2);
+        QVERIFY2(first.pendingReason().contains(QStringLiteral("locked")), qPrintable(first.pendingReason()));
+        VERIFY_OK(first.addPath(b.id, QStringLiteral("/home/gm/Frostfang.rtf")));
+        // The program ends while the other copy still holds the file.
+        VERIFY_OK(first.finish(50));
+        QCOMPARE(first.pendingCount(), 0);
+        QCOMPARE(first.waitingFile(), QFileInfo(path()).dir().filePath(QStringLiteral("session-log.pending.json")));
+        QCOMPARE(waiting(), (QStringList{QStringLiteral("waiting 1"), QStringLiteral("waiting 2")}));
+
+        // Still held at the next start: they wait on, with that run's own, in order.
+        LogStore second(path());
+        LogEntry c = entry(QStringLiteral("dice"), QStringLiteral("still locked"));
+        QVERIFY(!second.append(c).ok());
+        QCOMPARE(second.pendingCount(), 3);
+        VERIFY_OK(second.finish(50));
+        QCOMPARE(waiting(), (QStringList{QStringLiteral("waiting 1"), QStringLiteral("waiting 2"),
+                                         QStringLiteral("still locked")}));
+        QVERIFY(other.exec(QStringLiteral("COMMIT")));
+    }
+    // The next run writes them, oldest first, before its own first entry, and
+    // only then removes the side file.
+    LogStore next(path());
+    LogEntry d = entry(QStringLiteral("dice"), QStringLiteral("next run"));
+    VERIFY_OK(next.append(d));
+    QCOMPARE(next.pendingCount(), 0);
+    QVERIFY(!next.hasWaitingFile());
+    QCOMPARE(summariesOf(next.entries({})),
+             (QStringList{QStringLiteral("next run"), QStringLiteral("still locked"), QStringLiteral("waiting 2"),
+                          QStringLiteral("waiting 1"), QStringLiteral("before the lock")}));
+    const LogEntry weapon = next.entries({.tool = QStringLiteral("weapon")}).value(0);
+    QCOMPARE(QJsonDocument::fromJson(weapon.data.toUtf8()).object().value(QStringLiteral("paths")).toArray().size(), 1);
+    QVERIFY(!weapon.session.isEmpty());
+}
+
+void TestLogStore::finishWaitsForTheLock()
+{
+    LogStore store(path());
+    VERIFY_OK(store.open());
+    LockHolder other(path(), 200);
+    other.start();
+    LogEntry a = entry(QStringLiteral("dice"), QStringLiteral("while locked"));
+    QVERIFY(!store.append(a).ok());
+    // The other copy finishes its write a moment after the program began to end.
+    other.release();
+    VERIFY_OK(store.finish());
+    QVERIFY(other.wait());
+    QVERIFY(!store.hasWaitingFile());
+    LogStore check(path());
+    QCOMPARE(summariesOf(check.entries({})), QStringList{QStringLiteral("while locked")});
+}
+
+void TestLogStore::waitingFileWrittenOnce()
+{
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    LogStore one(path());
+    {
+        LogEntry a = entry(QStringLiteral("dice"), QStringLiteral("left by an earlier run"));
+        a.time = QDateTime::currentDateTimeUtc();
+        a.session = QStringLiteral("Night 1");
+        QFile file(one.waitingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(LogText::jsonInOrder({a}));
+    }
+    // Two copies start at once and both read it.
+    LogStore two(path());
+    VERIFY_OK(one.open());
+    VERIFY_OK(two.open());
+    QCOMPARE(one.pendingCount(), 1);
+    QCOMPARE(two.pendingCount(), 1);
+    VERIFY_OK(one.flush());
+    VERIFY_OK(two.flush());
+    QCOMPARE(one.count({}), 1);
+    QVERIFY(!one.hasWaitingFile());
+    QCOMPARE(one.entries({}).value(0).session, QStringLiteral("Night 1"));
+
+    // A side file that cannot be read is kept for the user, never deleted.
+    one.close();
+    {
+        QFile file(one.waitingFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[{\"time\": ");
+    }
+    VERIFY_OK(one.open());
+    QCOMPARE(one.pendingCount(), 0);
+    QVERIFY(!one.hasWaitingFile());
+    const QStringList kept =
+        QFileInfo(path()).dir().entryList({QStringLiteral("session-log.pending.json.unreadable-*")});
+    QCOMPARE(kept.size(), 1);
+}
+
 void TestLogStore::corruptFileMovedAside()
 {
     QDir().mkpath(QFileInfo(path()).absolutePath());
@@ -421,11 +782,97 @@ void TestLogStore::corruptFileMovedAside()
         file.write(garbage);
     }
     LogStore store(path());
+    int told = 0;
+    store.setKeptAsideHook([&told] { ++told; });
     LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("new log"));
     VERIFY_OK(store.append(e));
     QVERIFY(!store.movedAside().isEmpty());
     QCOMPARE(fileBytes(store.movedAside()), garbage);
     QCOMPARE(store.count({}), 1);
+    QCOMPARE(told, 1);
+    // Nothing of a file that is no database can be read.
+    VERIFY_OK(store.salvage());
+    QVERIFY(!store.salvaging());
+    QCOMPARE(store.salvaged(), 0);
+}
+
+void TestLogStore::damagedPagesKeptAside_data()
+{
+    QTest::addColumn<QString>("object");
+    QTest::addColumn<bool>("lastPage");
+    QTest::addColumn<bool>("readFirst");
+    QTest::addColumn<bool>("allSaved");
+    QTest::newRow("an index page a write reads") << QStringLiteral("entries_session") << true << false << true;
+    QTest::newRow("a table page the list reads") << QStringLiteral("entries") << false << true << false;
+    QTest::newRow("the table page read at the start") << QStringLiteral("entries") << true << false << false;
+}
+
+void TestLogStore::damagedPagesKeptAside()
+{
+    QFETCH(QString, object);
+    QFETCH(bool, lastPage);
+    QFETCH(bool, readFirst);
+    QFETCH(bool, allSaved);
+    constexpr int kWritten = 400;
+    {
+        LogStore store(path());
+        for (int k = 0; k < kWritten; ++k) {
+            LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("entry %1").arg(k),
+                               {QStringLiteral("Result: %1 ").arg(k).repeated(20)});
+            VERIFY_OK(store.append(e));
+        }
+    }
+    int pageSize = 0;
+    const QList<int> pages = DamagedPages::leaves(path(), object, &pageSize);
+    QVERIFY2(!pages.isEmpty(), "the leaf pages could not be read");
+    const int page = lastPage ? pages.constLast() : pages.at(pages.size() / 2);
+    QVERIFY(page > 1);
+    QVERIFY(DamagedPages::damage(path(), page, pageSize));
+    // Left by a copy of the program that ended without closing the file.
+    QVERIFY(QFile(path() + QStringLiteral("-wal")).open(QIODevice::WriteOnly));
+    QVERIFY(QFile(path() + QStringLiteral("-shm")).open(QIODevice::WriteOnly));
+
+    LogStore store(path());
+    int told = 0;
+    store.setKeptAsideHook([&told] { ++told; });
+    if (readFirst) {
+        LogResult read;
+        store.entries({}, 0, kWritten, &read);
+        QVERIFY2(read.error.contains(QStringLiteral("malformed")), qPrintable(read.error));
+    }
+    LogEntry e = entry(QStringLiteral("morale"), QStringLiteral("after the damage"));
+    VERIFY_OK(store.append(e));
+    QCOMPARE(told, 1);
+    const QString aside = store.movedAside();
+    QVERIFY2(aside.startsWith(path() + QStringLiteral(".damaged-")), qPrintable(aside));
+    for (const QString& file : {aside, aside + QStringLiteral("-wal"), aside + QStringLiteral("-shm")})
+        QVERIFY2(QFile::exists(file), qPrintable(file));
+    QCOMPARE(summariesOf(store.entries({})), QStringList{QStringLiteral("after the damage")});
+
+    // What can still be read is copied a batch at a time, under the ids it had.
+    QVERIFY(store.salvaging());
+    for (int steps = 0; store.salvaging() && steps < 100; ++steps)
+        VERIFY_OK(store.salvage(50));
+    QVERIFY(!store.salvaging());
+    const qint64 saved = store.salvaged();
+    if (allSaved)
+        QCOMPARE(saved, kWritten);
+    else
+        QVERIFY2(saved > kWritten / 2 && saved < kWritten, qPrintable(QString::number(saved)));
+    QCOMPARE(store.count({}), saved + 1);
+    const QList<LogEntry> all = store.entries({}, 0, kWritten + 1);
+    QCOMPARE(all.constFirst().summary, QStringLiteral("after the damage"));
+    QList<int> order;
+    for (qsizetype k = 1; k < all.size(); ++k)
+        order << all.at(k).summary.mid(6).toInt();
+    QVERIFY(std::is_sorted(order.rbegin(), order.rend()));
+    QCOMPARE(store.count({.text = QStringLiteral("entry 0")}), 1);
+    OtherConnection check(path());
+    QCOMPARE(check.value(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    // A roll after the copy goes on after it.
+    LogEntry later = entry(QStringLiteral("dice"), QStringLiteral("later"));
+    VERIFY_OK(store.append(later));
+    QCOMPARE(store.entries({}, 0, 1).value(0).summary, QStringLiteral("later"));
 }
 
 void TestLogStore::twoStoresShareTheFile()
@@ -440,6 +887,24 @@ void TestLogStore::twoStoresShareTheFile()
     }
     QCOMPARE(one.count({}), 40);
     QCOMPARE(two.count({.text = QStringLiteral("one ")}), 20);
+}
+
+void TestLogStore::secondCopyWritingCostsNoEntry()
+{
+    // A second copy of the program writes as fast as it can; every entry of
+    // this one is written all the same, waiting its turn.
+    QProcess child;
+    child.start(QStringLiteral(WYRMHOLD_LOG_WRITER), {path()});
+    QVERIFY(child.waitForStarted());
+    QVERIFY(child.waitForReadyRead(10000));
+    LogStore store(path());
+    for (int k = 0; k < 300; ++k) {
+        LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("mine %1").arg(k));
+        VERIFY_OK(store.append(e));
+    }
+    ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished());
+    QCOMPARE(store.count({.text = QStringLiteral("mine ")}), 300);
 }
 
 void TestLogStore::killedWriterLeavesSoundFile()

@@ -66,8 +66,13 @@ class TestLogText : public QObject
 private slots:
     void initTestCase();
     void csvReadsBack();
+    void csvKeepsUserTextFromFormulas_data();
+    void csvKeepsUserTextFromFormulas();
     void jsonReadsBack();
+    void jsonReadInOrder();
     void markdownEscapes();
+    void markdownNoteTrimmed_data();
+    void markdownNoteTrimmed();
 };
 
 void TestLogText::initTestCase()
@@ -92,6 +97,90 @@ void TestLogText::csvReadsBack()
     QCOMPARE(rows[1][3], entry.summary);
     QCOMPARE(rows[1][4], entry.detail.join(QLatin1Char('\n')));
     QCOMPARE(rows[1][5], entry.note);
+}
+
+void TestLogText::csvKeepsUserTextFromFormulas_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("session");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QStringList>("cells"); // session, summary, note as written
+    const QString plain = QStringLiteral("Night 1");
+    QTest::newRow("a weapon's name") << QStringLiteral("weapon") << QStringLiteral("=HYPERLINK(\"x\"): Int 12") << plain
+                                     << QString()
+                                     << QStringList{plain, QStringLiteral("'=HYPERLINK(\"x\"): Int 12"), QString()};
+    QTest::newRow("a note") << QStringLiteral("dice") << QStringLiteral("1d4: 3") << plain
+                            << QStringLiteral("+1 for Grog")
+                            << QStringList{plain, QStringLiteral("1d4: 3"), QStringLiteral("'+1 for Grog")};
+    QTest::newRow("a note after its blanks")
+        << QStringLiteral("dice") << QStringLiteral("1d4: 3") << plain << QStringLiteral("  -2 for Grog")
+        << QStringList{plain, QStringLiteral("1d4: 3"), QStringLiteral("'-2 for Grog")};
+    QTest::newRow("a session's name") << QStringLiteral("morale") << QStringLiteral("Morale 15, +0: rolled 9, True")
+                                      << QStringLiteral("@night") << QString()
+                                      << QStringList{QStringLiteral("'@night"),
+                                                     QStringLiteral("Morale 15, +0: rolled 9, True"), QString()};
+    QTest::newRow("a negative dice count is the program's own")
+        << QStringLiteral("dice") << QStringLiteral("-3d6: 1, 2") << plain << QString()
+        << QStringList{plain, QStringLiteral("-3d6: 1, 2"), QString()};
+}
+
+void TestLogText::csvKeepsUserTextFromFormulas()
+{
+    QFETCH(QString, tool);
+    QFETCH(QString, summary);
+    QFETCH(QString, session);
+    QFETCH(QString, note);
+    QFETCH(QStringList, cells);
+    LogEntry entry = awkward();
+    entry.tool = tool;
+    entry.summary = summary;
+    entry.session = session;
+    entry.note = note;
+    entry.detail = {QStringLiteral("-1 to each die")};
+    const QList<QStringList> rows = readCsv(QString::fromUtf8(LogText::csv({entry})));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE((QStringList{rows[1][1], rows[1][3], rows[1][5]}), cells);
+    QCOMPARE(rows[1][4], QStringLiteral("-1 to each die"));
+    // Each character a spreadsheet reads as the start of a formula.
+    for (const QString& start : {QStringLiteral("="), QStringLiteral("+"), QStringLiteral("-"), QStringLiteral("@"),
+                                 QStringLiteral("\t"), QStringLiteral("\r")})
+        QCOMPARE(LogText::spreadsheetText(start + QStringLiteral("x")),
+                 QLatin1Char('\'') + start + QStringLiteral("x"));
+    QCOMPARE(LogText::spreadsheetText(QStringLiteral("x=1")), QStringLiteral("x=1"));
+    QCOMPARE(LogText::spreadsheetText(QString()), QString());
+}
+
+void TestLogText::jsonReadInOrder()
+{
+    LogEntry later = awkward();
+    later.summary = QStringLiteral("written second, clock behind");
+    later.time = later.time.addDays(-3);
+    const QList<LogEntry> given = {awkward(), later};
+    const std::optional<QList<LogEntry>> read = LogText::readJson(LogText::jsonInOrder(given));
+    QVERIFY(read);
+    QCOMPARE(read->size(), 2);
+    for (int k = 0; k < 2; ++k) {
+        QCOMPARE(read->at(k).summary, given.at(k).summary);
+        QCOMPARE(read->at(k).time, given.at(k).time);
+        QCOMPARE(read->at(k).detail, given.at(k).detail);
+        QCOMPARE(read->at(k).session, given.at(k).session);
+        QCOMPARE(read->at(k).note, given.at(k).note);
+        QCOMPARE(read->at(k).data, given.at(k).data);
+    }
+    int skipped = 0;
+    const std::optional<QList<LogEntry>> partly =
+        LogText::readJson("[{\"time\": \"now\", \"tool\": \"dice\", \"summary\": \"x\"}, 3, "
+                          "{\"time\": \"2026-05-01T20:15:03.000Z\", \"tool\": \"dice\", \"summary\": \"kept\"}]",
+                          nullptr, &skipped);
+    QVERIFY(partly);
+    QCOMPARE(partly->size(), 1);
+    QCOMPARE(skipped, 2);
+    QString error;
+    QVERIFY(!LogText::readJson("{\"time\": 1}", &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!LogText::readJson(QByteArray(LogText::kMaxJsonBytes + 1, ' '), &error));
+    QVERIFY2(error.contains(QStringLiteral("larger")), qPrintable(error));
 }
 
 void TestLogText::jsonReadsBack()
@@ -124,6 +213,28 @@ void TestLogText::markdownEscapes()
     QVERIFY2(text.contains(QStringLiteral("*line one line two, with \"quotes\"*")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\n        Ego: 12 | <b>\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\n      Déjà vu, naïve\n")), qPrintable(text));
+}
+
+void TestLogText::markdownNoteTrimmed_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("blanks at both ends") << QStringLiteral("  Grog's roll ") << QStringLiteral("\n  *Grog's roll*\n");
+    QTest::newRow("a line break at its end") << QStringLiteral("Grog\n") << QStringLiteral("\n  *Grog*\n");
+    QTest::newRow("only blanks") << QStringLiteral(" \t ") << QString();
+}
+
+void TestLogText::markdownNoteTrimmed()
+{
+    QFETCH(QString, note);
+    QFETCH(QString, line);
+    LogEntry entry = awkward();
+    entry.note = note;
+    const QString text = QString::fromUtf8(LogText::markdown({entry}));
+    if (line.isEmpty())
+        QVERIFY2(!text.contains(QStringLiteral("  *")), qPrintable(text));
+    else
+        QVERIFY2(text.contains(line), qPrintable(text));
 }
 
 QTEST_GUILESS_MAIN(TestLogText)

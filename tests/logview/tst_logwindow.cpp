@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "logview/SessionLogWindow.h"
 
+#include "DamagedPages.h"
 #include "DialogSpy.h"
 #include "MessageBoxSpy.h"
 #include "SeededRandom.h"
@@ -18,6 +19,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
@@ -26,6 +28,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProcess>
+#include <QScrollBar>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QSettings>
 #include <QTableView>
@@ -106,6 +112,14 @@ void click(QWidget* window, const char* button)
     QTest::mouseClick(child<AniPushButton>(window, button), Qt::LeftButton);
 }
 
+QList<qint64> idsOf(const QList<LogEntry>& entries)
+{
+    QList<qint64> ids;
+    for (const LogEntry& e : entries)
+        ids << e.id;
+    return ids;
+}
+
 QStringList summaries(SessionLogWindow* window)
 {
     auto* table = child<QTableView>(window, "tblEntries");
@@ -141,12 +155,18 @@ private slots:
     void toolsRecordTheirResults();
     void refusedRollRecordsNothing();
     void failureToldOnceAndEntriesKept();
+    void damagedLogKeptAsideAndToldOnce();
     void turnedOffRecordsNothing();
     void listsNewestFirstAndFetchesLazily();
     void filtersAsYouType();
     void spanNarrowsListAndCount();
     void detailAndNote();
     void copyDeleteAndClear();
+    void sessionFilterFollowsDeleteAndClear_data();
+    void sessionFilterFollowsDeleteAndClear();
+    void newEntryKeepsSelectionAndPlace();
+    void changeElsewhereKeepsWhatItCan();
+    void waitingEntriesShownAboveTheList();
     void exports_data();
     void exports();
     void newSession();
@@ -155,6 +175,8 @@ private slots:
     void reachedFromMenuKeysAndContextMenu();
     void accessibleNames();
     void rollLine();
+    void unexpectedMessageBoxFailsAtOnce();
+    void logFailsWithNoBoxExpected();
 
 private:
     SessionLogWindow* openWindow();
@@ -254,6 +276,41 @@ void TestLogWindow::failureToldOnceAndEntriesKept()
     click(dice, "abRoll");
     QCOMPARE(blocked->pendingCount(), 0);
     QCOMPARE(blocked->count({}), 3);
+    QVERIFY(boxes.allAnswered());
+}
+
+void TestLogWindow::damagedLogKeptAsideAndToldOnce()
+{
+    for (int k = 0; k < 300; ++k) {
+        LogEntry e =
+            entry(QStringLiteral("dice"), QStringLiteral("roll %1").arg(k), {QStringLiteral("x").repeated(200)});
+        QVERIFY(m_store->append(e).ok());
+    }
+    m_store->close();
+    int pageSize = 0;
+    const QList<int> pages = DamagedPages::leaves(m_store->path(), QStringLiteral("entries"), &pageSize);
+    QVERIFY(pages.size() > 2);
+    QVERIFY(DamagedPages::damage(m_store->path(), pages.constLast(), pageSize));
+
+    MessageBoxSpy boxes;
+    boxes.expect();
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    // The roll is in the new log at once; what the damaged one still holds follows.
+    QVERIFY(!m_store->movedAside().isEmpty());
+    QCOMPARE(m_store->entries({}).value(0).tool, QStringLiteral("dice"));
+    QCOMPARE(boxes.requests().size(), 0);
+    QTRY_COMPARE(boxes.requests().size(), 1);
+    const QString text = boxes.texts().at(0);
+    QVERIFY2(text.contains(QStringLiteral("is kept as ") + QDir::toNativeSeparators(m_store->movedAside())),
+             qPrintable(text));
+    const qint64 saved = m_store->salvaged();
+    QVERIFY2(saved > 200 && saved < 300, qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("the %1 entries that could still be read were saved").arg(saved)),
+             qPrintable(text));
+    QCOMPARE(m_store->count({}), saved + 1);
+    click(dice, "abRoll");
+    QTest::qWait(20);
     QVERIFY(boxes.allAnswered());
 }
 
@@ -406,6 +463,160 @@ void TestLogWindow::copyDeleteAndClear()
     click(window, "cmdClear");
     QCOMPARE(m_store->count({}), 0);
     QVERIFY(summaries(window).isEmpty());
+    QVERIFY(boxes.allAnswered());
+}
+
+void TestLogWindow::sessionFilterFollowsDeleteAndClear_data()
+{
+    QTest::addColumn<bool>("clear");
+    QTest::newRow("Delete") << false;
+    QTest::newRow("Clear Log") << true;
+}
+
+void TestLogWindow::sessionFilterFollowsDeleteAndClear()
+{
+    QFETCH(bool, clear);
+    QVERIFY(m_store->startSession(QStringLiteral("Night 1")).ok());
+    LogEntry a = entry(QStringLiteral("dice"), QStringLiteral("first night"));
+    QVERIFY(m_store->append(a).ok());
+    QVERIFY(m_store->startSession(QStringLiteral("Night 2")).ok());
+    LogEntry b = entry(QStringLiteral("dice"), QStringLiteral("second night"));
+    QVERIFY(m_store->append(b).ok());
+    QVERIFY(m_store->startSession(QStringLiteral("Night 3")).ok());
+
+    SessionLogWindow* window = openWindow();
+    auto* session = child<QComboBox>(window, "cbSession");
+    session->setCurrentIndex(session->findText(QStringLiteral("Night 1")));
+    QCOMPARE(summaries(window), QStringList{QStringLiteral("first night")});
+    MessageBoxSpy boxes;
+    boxes.expect(QMessageBox::Yes);
+    if (clear) {
+        click(window, "cmdClear");
+    } else {
+        selectRows(window, {0});
+        click(window, "cmdDelete");
+    }
+    QVERIFY(boxes.allAnswered());
+    // The session is gone: the filter says "All sessions" and lists them all.
+    QCOMPARE(session->currentText(), QStringLiteral("All sessions"));
+    QCOMPARE(summaries(window), clear ? QStringList{} : QStringList{QStringLiteral("second night")});
+    QCOMPARE(child<QLabel>(window, "lblCount")->text(),
+             clear ? QStringLiteral("0 entries") : QStringLiteral("1 entry"));
+    // And a new roll shows at once.
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QVERIFY(summaries(window).value(0).startsWith(QStringLiteral("1d4: ")));
+}
+
+void TestLogWindow::newEntryKeepsSelectionAndPlace()
+{
+    for (int k = 0; k < 450; ++k) {
+        LogEntry e =
+            entry(QStringLiteral("dice"), QStringLiteral("roll %1").arg(k), {QStringLiteral("Result 1: %1").arg(k)});
+        QVERIFY(m_store->append(e).ok());
+    }
+    SessionLogWindow* window = openWindow();
+    auto* table = child<QTableView>(window, "tblEntries");
+    while (table->model()->canFetchMore({}))
+        table->model()->fetchMore({});
+    // Three entries chosen, the current one beyond the first page.
+    selectRows(window, {300, 0, 2});
+    const QList<qint64> selected = idsOf(window->selectedEntries());
+    QCOMPARE(selected.size(), 3);
+    auto* detail = child<QPlainTextEdit>(window, "txtDetail");
+    QVERIFY(detail->toPlainText().contains(QStringLiteral("Result 1: 149")));
+    table->scrollTo(table->model()->index(300, 0));
+    const int scrolled = table->verticalScrollBar()->value();
+
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QCOMPARE(table->model()->rowCount(), 451);
+    QVERIFY(table->model()->index(0, LogModel::Summary).data().toString().startsWith(QStringLiteral("1d4: ")));
+    QCOMPARE(idsOf(window->selectedEntries()), selected);
+    QCOMPARE(table->currentIndex().row(), 301);
+    QCOMPARE(table->model()->index(301, LogModel::Summary).data().toString(), QStringLiteral("roll 149"));
+    QVERIFY(detail->toPlainText().contains(QStringLiteral("Result 1: 149")));
+    QVERIFY(table->verticalScrollBar()->value() >= scrolled);
+
+    // Export writes the three chosen entries.
+    DialogSpy dialogs;
+    const QString path = m_dir->filePath(QStringLiteral("chosen.json"));
+    dialogs.saveAs(path);
+    click(window, "cmdExport");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(file.readAll()).array().size(), 3);
+}
+
+void TestLogWindow::changeElsewhereKeepsWhatItCan()
+{
+    QList<qint64> ids;
+    for (int k = 0; k < 10; ++k) {
+        LogEntry e = entry(QStringLiteral("morale"), QStringLiteral("check %1").arg(k));
+        QVERIFY(m_store->append(e).ok());
+        ids.prepend(e.id);
+    }
+    SessionLogWindow* window = openWindow();
+    auto* table = child<QTableView>(window, "tblEntries");
+    selectRows(window, {3, 1, 5});
+
+    // Another copy of the program deletes one of them and notes another.
+    {
+        LogStore other(m_store->path());
+        QVERIFY(other.remove({ids.at(1)}).ok());
+        QVERIFY(other.setNote(ids.at(5), QStringLiteral("Grog")).ok());
+        LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("theirs"));
+        QVERIFY(other.append(e).ok());
+    }
+    window->refresh();
+    QCOMPARE(table->model()->rowCount(), 10);
+    QCOMPARE(summaries(window).value(0), QStringLiteral("theirs"));
+    QCOMPARE(idsOf(window->selectedEntries()), (QList<qint64>{ids.at(3), ids.at(5)}));
+    QCOMPARE(window->selectedEntries().value(1).note, QStringLiteral("Grog"));
+    QCOMPARE(table->model()->index(table->currentIndex().row(), LogModel::Summary).data().toString(),
+             QStringLiteral("check 6"));
+    QVERIFY(summaries(window).contains(QStringLiteral("check 4 (Grog)")));
+}
+
+void TestLogWindow::waitingEntriesShownAboveTheList()
+{
+    LogEntry first = entry(QStringLiteral("dice"), QStringLiteral("before"));
+    QVERIFY(m_store->append(first).ok());
+    const QString holderName = QStringLiteral("holder");
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holderName);
+        holder.setDatabaseName(m_store->path());
+        QVERIFY(holder.open());
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("BEGIN EXCLUSIVE")));
+    }
+    MessageBoxSpy boxes;
+    boxes.expect();
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QTRY_COMPARE(boxes.requests().size(), 1);
+
+    // Opened later, the log says what waits and why, above the list.
+    SessionLogWindow* window = openWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* waiting = child<QLabel>(window, "lblWaiting");
+    QVERIFY(waiting->isVisible());
+    QVERIFY2(
+        waiting->text().startsWith(QStringLiteral("1 entry is waiting to be written to the log: database is locked.")),
+        qPrintable(waiting->text()));
+    QCOMPARE(waiting->accessibleName(), waiting->text());
+    QVERIFY(waiting->geometry().bottom() < child<QTableView>(window, "tblEntries")->mapTo(window, QPoint(0, 0)).y());
+    click(dice, "abRoll");
+    QVERIFY2(waiting->text().startsWith(QStringLiteral("2 entries are waiting")), qPrintable(waiting->text()));
+
+    {
+        QSqlDatabase holder = QSqlDatabase::database(holderName, false);
+        QVERIFY(QSqlQuery(holder).exec(QStringLiteral("COMMIT")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(holderName);
+    click(dice, "abRoll");
+    QVERIFY(!waiting->isVisible());
+    QCOMPARE(summaries(window).size(), 4);
     QVERIFY(boxes.allAnswered());
 }
 
@@ -686,6 +897,38 @@ void TestLogWindow::rollLine()
              (QStringList{QStringLiteral("cmdClose"), QStringLiteral("txtFormula"), QStringLiteral("cmdRoll"),
                           QStringLiteral("txtSearch")}));
     QVERIFY(!child<QLineEdit>(window, "txtFormula")->accessibleName().isEmpty());
+void TestLogWindow::unexpectedMessageBoxFailsAtOnce()
+{
+    // The scenario below, run on its own as a window test that expects no box.
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("WYRMHOLD_UNEXPECTED_BOX"), QStringLiteral("1"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("logFailsWithNoBoxExpected")});
+    QVERIFY(child.waitForStarted());
+    // A box left unanswered would hold it until this gives up.
+    const bool finished = child.waitForFinished(60000);
+    if (!finished)
+        child.kill();
+    const QString output = QString::fromUtf8(child.readAll());
+    QVERIFY2(finished, qPrintable(output));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() != 0, qPrintable(output));
+    QVERIFY2(output.contains(QStringLiteral("FAIL!  : TestLogWindow::logFailsWithNoBoxExpected() a message box came "
+                                            "up that the test did not expect: \"Results are not being logged to")),
+             qPrintable(output));
+}
+
+void TestLogWindow::logFailsWithNoBoxExpected()
+{
+    if (!qEnvironmentVariableIsSet("WYRMHOLD_UNEXPECTED_BOX"))
+        QSKIP("run by unexpectedMessageBoxFailsAtOnce");
+    const QString blocker = m_dir->filePath(QStringLiteral("blocked"));
+    QVERIFY(QFile(blocker).open(QIODevice::WriteOnly));
+    SessionLog::instance().setStore(std::make_unique<LogStore>(blocker + QStringLiteral("/log.sqlite")));
+    QWidget* dice = FormRegistry::instance().load(QStringLiteral("frmDice"));
+    click(dice, "abRoll");
+    QTest::qWait(100);
 }
 
 QTEST_MAIN(TestLogWindow)
