@@ -7,7 +7,7 @@ namespace LogSetting {
 namespace {
 QSettings settings()
 {
-    return {Settings::kOrganization, Settings::kApplication};
+    return QSettings(Settings::kOrganization, Settings::kApplication);
 }
 
 const QString kKey = QStringLiteral("log/enabled");

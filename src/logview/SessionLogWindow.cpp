@@ -65,7 +65,7 @@ constexpr qsizetype kHistoryLength = 50;
 
 QSettings settings()
 {
-    return {Settings::kOrganization, Settings::kApplication};
+    return QSettings(Settings::kOrganization, Settings::kApplication);
 }
 
 const QString kMarkdownFilter = QStringLiteral("Markdown (*.md)");

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "notation/NotationExpression.h"
+#include "notation/NotationTerm.h"
 
 #include <utility>
 #include <vector>
