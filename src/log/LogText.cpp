@@ -108,7 +108,8 @@ QByteArray csv(const QList<LogEntry>& entries)
     for (const LogEntry& entry : oldestFirst(entries)) {
         // The game master's own text is kept from a spreadsheet's formulas; the
         // program's own (a negative dice count, a number) stays as it is.
-        const QString summary = LogTools::summaryIsUserText(entry.tool) ? spreadsheetText(entry.summary) : entry.summary;
+        const QString summary =
+            LogTools::summaryIsUserText(entry.tool) ? spreadsheetText(entry.summary) : entry.summary;
         const QStringList fields = {entry.time.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
                                     spreadsheetText(entry.session),
                                     LogTools::name(entry.tool),

@@ -9,8 +9,8 @@
 namespace LogTools {
 struct Tool
 {
-    QString key;  // kept in each entry, such as "dice"
-    QString name; // shown and exported, such as "Dice"
+    QString key;              // kept in each entry, such as "dice"
+    QString name;             // shown and exported, such as "Dice"
     bool userSummary = false; // its summaries begin with the game master's own text (a weapon's name)
 };
 

@@ -113,11 +113,11 @@ void SessionLogWindow::showOver(QWidget* from)
 
 SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     : OwnWindow(QStringLiteral("frmSessionLog"), QStringLiteral("Session Log"), parent), m_store(store),
-      m_formula(new QLineEdit(this)), m_rolled(new QLabel(this)), m_model(new LogModel(store, this)), m_search(new QLineEdit(this)), m_tool(new QComboBox(this)),
-      m_session(new QComboBox(this)), m_span(new QComboBox(this)), m_table(new QTableView(this)),
-      m_detail(new QPlainTextEdit(this)), m_note(new QLineEdit(this)),
-      m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)), m_count(new QLabel(this)),
-      m_tabs(new QTabWidget(this)), m_stats(new LogStatisticsTab(store, this))
+      m_formula(new QLineEdit(this)), m_rolled(new QLabel(this)), m_model(new LogModel(store, this)),
+      m_search(new QLineEdit(this)), m_tool(new QComboBox(this)), m_session(new QComboBox(this)),
+      m_span(new QComboBox(this)), m_table(new QTableView(this)), m_detail(new QPlainTextEdit(this)),
+      m_note(new QLineEdit(this)), m_keep(new QCheckBox(QStringLiteral("&Keep a session log"), this)),
+      m_count(new QLabel(this)), m_tabs(new QTabWidget(this)), m_stats(new LogStatisticsTab(store, this))
 {
     m_formula->setObjectName(QStringLiteral("txtFormula"));
     m_formula->setAccessibleName(QStringLiteral("Dice formula"));
@@ -182,9 +182,9 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_waiting->setWordWrap(true);
     m_waiting->hide();
     for (QWidget* control :
-         {static_cast<QWidget*>(m_formula), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool), static_cast<QWidget*>(m_session),
-          static_cast<QWidget*>(m_span), static_cast<QWidget*>(m_table), static_cast<QWidget*>(m_detail),
-          static_cast<QWidget*>(m_note)})
+         {static_cast<QWidget*>(m_formula), static_cast<QWidget*>(m_search), static_cast<QWidget*>(m_tool),
+          static_cast<QWidget*>(m_session), static_cast<QWidget*>(m_span), static_cast<QWidget*>(m_table),
+          static_cast<QWidget*>(m_detail), static_cast<QWidget*>(m_note)})
         plainControl(control);
 
     auto* roll = redButton(QStringLiteral("cmdRoll"), QStringLiteral("&Roll"), this);

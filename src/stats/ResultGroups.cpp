@@ -39,7 +39,7 @@ public:
 
     ResultGroup group(QString key, QString title, QString axis, Distribution distribution) const
     {
-        ResultGroup g{std::move(key), std::move(title), std::move(axis), std::move(distribution), {}, 0, {}, {}};
+        ResultGroup g{std::move(key), std::move(title), std::move(axis), std::move(distribution), {}, 0, {}, {}, {}};
         g.observed.fill(0, g.distribution.size());
         long long inside = 0;
         for (qsizetype k = 0; k < g.distribution.size(); ++k) {

@@ -31,7 +31,7 @@ struct ResultGroup
     QList<long long> observed; // per outcome of the distribution
     long long outside = 0;     // results the rule cannot give
     GoodnessOfFit::Fit fit;
-    QString basis; // where the expected counts come from, when not from a rule's closed form
+    QString basis;     // where the expected counts come from, when not from a rule's closed form
     QString noVerdict; // why the results are not judged at all (the rule's distribution is out of reach)
 
     /// Expected count of outcome `k` for the results counted.

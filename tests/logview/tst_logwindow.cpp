@@ -11,6 +11,7 @@
 #include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
+#include "app/Settings.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
 #include "logview/LogModel.h"
@@ -30,10 +31,10 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTabWidget>
-#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -843,7 +844,7 @@ void TestLogWindow::accessibleNames()
 
 void TestLogWindow::rollLine()
 {
-    QSettings(QStringLiteral("wyrmhold"), QStringLiteral("wyrmhold")).remove(QStringLiteral("notation/history"));
+    QSettings(Settings::kOrganization, Settings::kApplication).remove(QStringLiteral("notation/history"));
     SeededRandom random(7);
     SessionLogWindow* window = openWindow();
     auto* formula = child<QLineEdit>(window, "txtFormula");
@@ -861,7 +862,8 @@ void TestLogWindow::rollLine()
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().tool, QStringLiteral("notation"));
     QCOMPARE(entries.first().summary, rolled->text());
-    const qint64 total = QJsonDocument::fromJson(entries.first().data.toUtf8()).object().value(QStringLiteral("total")).toInteger();
+    const qint64 total =
+        QJsonDocument::fromJson(entries.first().data.toUtf8()).object().value(QStringLiteral("total")).toInteger();
     QVERIFY(total >= 5 && total <= 15);
     auto* table = child<QTableView>(window, "tblEntries");
     QCOMPARE(table->currentIndex().row(), 0);
@@ -897,6 +899,8 @@ void TestLogWindow::rollLine()
              (QStringList{QStringLiteral("cmdClose"), QStringLiteral("txtFormula"), QStringLiteral("cmdRoll"),
                           QStringLiteral("txtSearch")}));
     QVERIFY(!child<QLineEdit>(window, "txtFormula")->accessibleName().isEmpty());
+}
+
 void TestLogWindow::unexpectedMessageBoxFailsAtOnce()
 {
     // The scenario below, run on its own as a window test that expects no box.
