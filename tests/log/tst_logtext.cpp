@@ -78,7 +78,7 @@ private slots:
 void TestLogText::initTestCase()
 {
     // The log knows a tool's name only once the tool has made itself known.
-    LogTools::add(QStringLiteral("weapon"), QStringLiteral("Weapon"));
+    LogTools::add(QStringLiteral("weapon"), QStringLiteral("Weapon"), true);
 }
 
 void TestLogText::csvReadsBack()
