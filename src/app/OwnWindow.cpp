@@ -91,13 +91,17 @@ void OwnWindow::openBeside(QWidget* opener)
     m_opener = opener ? opener->window() : nullptr;
 }
 
-void OwnWindow::showEvent(QShowEvent* event)
+void OwnWindow::setVisible(bool visible)
 {
-    if (!m_placed) {
+    const bool first = visible && !m_placed;
+    if (first) {
         m_placed = true;
         // The size its constructor gave it is its default.
         m_defaultSize = size();
         placeFirst();
+    }
+    QDialog::setVisible(visible);
+    if (first) {
         if (QWindow* native = windowHandle())
             connect(native, &QWindow::screenChanged, this, [this] {
                 m_screenMoved = true;
@@ -106,7 +110,6 @@ void OwnWindow::showEvent(QShowEvent* event)
         if (WindowPlacement::placesWindows())
             QTimer::singleShot(0, this, [this] { checkFrame(kFrameChecks); });
     }
-    QDialog::showEvent(event);
 }
 
 void OwnWindow::placeFirst()
@@ -115,8 +118,18 @@ void OwnWindow::placeFirst()
                            .value(Settings::windowSizeKey(objectName()))
                            .toSize();
     const QSize preferred = kept.isValid() && !kept.isEmpty() ? kept : m_defaultSize;
+    const bool beside = m_opener && m_opener->isVisible();
+    if (!testAttribute(Qt::WA_WState_Created)) {
+        // Sized by the frame last drawn before its native window is made (which
+        // asking for its own frame does), so that the window manager never
+        // meets it at another size: it may report that size after the right one.
+        const QMargins guess = WindowPlacement::notedFrame();
+        const QRect outer = beside ? WindowPlacement::besideFrame(this, m_opener, preferred, guess) : QRect();
+        resize(outer.isNull() ? WindowPlacement::fittedSize(this, WindowPlacement::openerScreen(this), preferred, guess)
+                              : outer.size().shrunkBy(guess));
+    }
     m_frame = WindowPlacement::expectedFrame(this);
-    if (m_opener && m_opener->isVisible()) {
+    if (beside) {
         WindowPlacement::placeBeside(this, m_opener, preferred);
     } else {
         WindowPlacement::fit(this, WindowPlacement::openerScreen(this), preferred);
@@ -156,9 +169,14 @@ void OwnWindow::resizeEvent(QResizeEvent* event)
 {
     QDialog::resizeEvent(event);
     // Only the user's resizing, through the window manager, comes from outside.
-    if (m_placed && isVisible() && event->spontaneous() && size() != m_givenSize) {
-        m_userSize = size();
-        m_saveTimer->start();
+    // A window manager may first report the size a new window was made at
+    // and then the one it was given before it was shown: back at that size,
+    // there is nothing to keep.
+    if (m_placed && isVisible() && event->spontaneous()) {
+        if (size() != m_givenSize)
+            m_saveTimer->start();
+        else
+            m_saveTimer->stop();
     }
 }
 
@@ -173,8 +191,7 @@ void OwnWindow::moveEvent(QMoveEvent* event)
 void OwnWindow::saveSize()
 {
     // A maximised window's size is the screen's, not one the user chose.
-    if (m_userSize.isEmpty() || enlarged(this))
+    if (size() == m_givenSize || enlarged(this))
         return;
-    QSettings(Settings::kOrganization, Settings::kApplication)
-        .setValue(Settings::windowSizeKey(objectName()), m_userSize);
+    QSettings(Settings::kOrganization, Settings::kApplication).setValue(Settings::windowSizeKey(objectName()), size());
 }

@@ -47,8 +47,9 @@ public:
     /// `WindowPlacement::keepUncovered`, covering as little of it as it can.
     void openBeside(QWidget* opener);
 
+    void setVisible(bool visible) override;
+
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -63,7 +64,6 @@ private:
     QTimer* m_screenTimer;
     QSize m_defaultSize;
     QSize m_givenSize; // the size the program last gave it
-    QSize m_userSize;  // the size the user gave it, not yet kept
     QMargins m_frame;  // the frame it was placed by
     bool m_placed = false;
     bool m_screenMoved = false;

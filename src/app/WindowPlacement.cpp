@@ -82,6 +82,11 @@ void WindowPlacement::noteFrame(const QMargins& frame)
     lastFrame() = frame;
 }
 
+QMargins WindowPlacement::notedFrame()
+{
+    return lastFrame();
+}
+
 void WindowPlacement::place(QWidget* window, const QScreen* screen)
 {
     if (!screen)
@@ -105,12 +110,17 @@ QSize WindowPlacement::leastSize(const QWidget* window)
     return least.expandedTo(window->minimumSizeHint()).expandedTo(QSize(1, 1));
 }
 
-void WindowPlacement::fit(QWidget* window, const QScreen* screen, const QSize& preferred)
+QSize WindowPlacement::fittedSize(const QWidget* window, const QScreen* screen, const QSize& preferred,
+                                  const QMargins& frame)
 {
     if (!screen)
-        return;
-    window->resize(
-        Placement::fittedSize(preferred, leastSize(window), expectedFrame(window), screen->availableGeometry()));
+        return preferred.expandedTo(leastSize(window));
+    return Placement::fittedSize(preferred, leastSize(window), frame, screen->availableGeometry());
+}
+
+void WindowPlacement::fit(QWidget* window, const QScreen* screen, const QSize& preferred)
+{
+    window->resize(fittedSize(window, screen, preferred, expectedFrame(window)));
 }
 
 void WindowPlacement::keepUncovered(QWidget* control)
@@ -120,15 +130,13 @@ void WindowPlacement::keepUncovered(QWidget* control)
     control->setProperty(kKeepUncovered, ++marked);
 }
 
-void WindowPlacement::placeBeside(QWidget* window, const QWidget* opener, const QSize& preferred)
+QRect WindowPlacement::besideFrame(const QWidget* window, const QWidget* opener, const QSize& preferred,
+                                   const QMargins& frame)
 {
     opener = opener ? opener->window() : nullptr;
     const QScreen* screen = screenOf(opener);
-    if (!screen || !opener->isVisible()) {
-        fit(window, openerScreen(window), preferred);
-        place(window, openerScreen(window));
-        return;
-    }
+    if (!screen || !opener->isVisible())
+        return {};
     const QRect outer = opener->frameGeometry();
     const QRect inside = opener->geometry();
     BesidePlacement::Request request{
@@ -137,7 +145,7 @@ void WindowPlacement::placeBeside(QWidget* window, const QWidget* opener, const 
         .keepClear = {QRect(outer.left(), outer.top(), outer.width(), std::max(0, inside.top() - outer.top()))},
         .preferred = preferred,
         .minimum = leastSize(window),
-        .frame = expectedFrame(window),
+        .frame = frame,
     };
     QList<QWidget*> controls = opener->findChildren<QWidget*>();
     controls.removeIf(
@@ -147,9 +155,20 @@ void WindowPlacement::placeBeside(QWidget* window, const QWidget* opener, const 
     });
     for (const QWidget* control : std::as_const(controls))
         request.keepClear << onScreen(control);
-    const QRect frame = BesidePlacement::outerFrame(request);
-    window->resize(frame.size().shrunkBy(request.frame));
-    moveFrameTo(window, frame.topLeft(), request.frame);
+    return BesidePlacement::outerFrame(request);
+}
+
+void WindowPlacement::placeBeside(QWidget* window, const QWidget* opener, const QSize& preferred)
+{
+    const QMargins frame = expectedFrame(window);
+    const QRect outer = besideFrame(window, opener, preferred, frame);
+    if (outer.isNull()) {
+        fit(window, openerScreen(window), preferred);
+        place(window, openerScreen(window));
+        return;
+    }
+    window->resize(outer.size().shrunkBy(frame));
+    moveFrameTo(window, outer.topLeft(), frame);
 }
 
 void WindowPlacement::keepInside(QWidget* window, const QScreen* screen)

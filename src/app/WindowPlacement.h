@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QRect>
 #include <QSize>
 
 class QScreen;
@@ -37,6 +38,13 @@ void place(QWidget* window, const QScreen* screen);
 /// control: what its layout needs, or its minimum size where that is larger.
 QSize leastSize(const QWidget* window);
 
+/// The frame noted last by `noteFrame`: the guess for a window not made yet.
+QMargins notedFrame();
+
+/// The inside size of `window` fitted to `screen` with `frame`: `preferred`
+/// made no larger than the work area and no smaller than its least size.
+QSize fittedSize(const QWidget* window, const QScreen* screen, const QSize& preferred, const QMargins& frame);
+
 /// Resizes `window` to `preferred` (its inside size), made no larger than the
 /// work area of `screen` with its frame and no smaller than its least size.
 void fit(QWidget* window, const QScreen* screen, const QSize& preferred);
@@ -46,6 +54,11 @@ void fit(QWidget* window, const QScreen* screen, const QSize& preferred);
 /// again). The window's title bar is always kept clear; of the parts marked,
 /// the first marked is the last given up where the screen is too small.
 void keepUncovered(QWidget* control);
+
+/// The outer frame that `window` (with `frame`, preferring the inside size
+/// `preferred`) takes beside `opener` by `BesidePlacement`; a null rectangle
+/// where the opener is not shown.
+QRect besideFrame(const QWidget* window, const QWidget* opener, const QSize& preferred, const QMargins& frame);
 
 /// Sizes and moves `window` (preferring the inside size `preferred`) beside
 /// `opener` by `BesidePlacement`: clear of the opener's title bar and of the
