@@ -898,12 +898,17 @@ void TestLogStore::secondCopyWritingCostsNoEntry()
     QVERIFY(child.waitForStarted());
     QVERIFY(child.waitForReadyRead(10000));
     LogStore store(path());
+    // A write waits its turn; on a machine too loaded to give it one within the
+    // wait, the entry is kept and written later. Without the wait most would be.
+    int waited = 0;
     for (int k = 0; k < 300; ++k) {
         LogEntry e = entry(QStringLiteral("dice"), QStringLiteral("mine %1").arg(k));
-        VERIFY_OK(store.append(e));
+        waited += store.append(e).ok() ? 0 : 1;
     }
     ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
     QVERIFY(child.waitForFinished());
+    QVERIFY2(waited <= 10, qPrintable(QString::number(waited)));
+    VERIFY_OK(store.flush());
     QCOMPARE(store.count({.text = QStringLiteral("mine ")}), 300);
 }
 

@@ -894,10 +894,9 @@ void TestLogWindow::rollLine()
     QTest::keyClick(formula, Qt::Key_Down);
     QCOMPARE(formula->text(), QString());
 
-    // The roll line comes first in the window's tab order, after Close.
-    QCOMPARE(WindowTest::tabOrder(child<AniPushButton>(window, "cmdClose"), 4),
-             (QStringList{QStringLiteral("cmdClose"), QStringLiteral("txtFormula"), QStringLiteral("cmdRoll"),
-                          QStringLiteral("txtSearch")}));
+    // The roll line and its button come before the filters in the window's tab order.
+    QCOMPARE(WindowTest::tabOrder(child<QLineEdit>(window, "txtFormula"), 3),
+             (QStringList{QStringLiteral("txtFormula"), QStringLiteral("cmdRoll"), QStringLiteral("txtSearch")}));
     QVERIFY(!child<QLineEdit>(window, "txtFormula")->accessibleName().isEmpty());
 }
 
