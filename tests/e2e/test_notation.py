@@ -13,7 +13,8 @@ from a11y import descendants
 from session import wait_for
 from tools import MENU
 
-BREAKDOWN = re.compile(r"^4d6kh3: (\d+), (\d+), (\d+), dropped (\d+); total (\d+)$")
+# Each die in the order rolled, the one left out marked "dropped".
+BREAKDOWN = re.compile(r"^4d6kh3: ((?:dropped )?\d+(?:, (?:dropped )?\d+){3}); total (\d+)$")
 
 
 def log_file(home):
@@ -39,10 +40,13 @@ def test_roll_line_rolls_logs_and_reads_the_result(start):
         return None
 
     said = wait_for(result, 10.0, "the roll's breakdown read as a label")
-    kept = [int(x) for x in BREAKDOWN.match(said).groups()[:3]]
-    dropped = int(BREAKDOWN.match(said).group(4))
-    assert sum(kept) == int(BREAKDOWN.match(said).group(5))
-    assert all(1 <= face <= 6 for face in kept + [dropped]) and dropped <= min(kept)
+    dice, total = BREAKDOWN.match(said).groups()
+    faces = dice.split(", ")
+    kept = [int(face) for face in faces if not face.startswith("dropped ")]
+    dropped = [int(face[len("dropped "):]) for face in faces if face.startswith("dropped ")]
+    assert len(kept) == 3 and len(dropped) == 1
+    assert sum(kept) == int(total)
+    assert all(1 <= face <= 6 for face in kept + dropped) and dropped[0] <= min(kept)
 
     table = log.one(pyatspi.ROLE_TABLE, "Entries")
     wait_for(lambda: any(c.name == said for c in descendants(table)), 10.0, "the roll as the newest entry")
