@@ -2,6 +2,8 @@
 #include "stats/GoodnessOfFit.h"
 #include "stats/ResultGroups.h"
 
+#include "notation/NotationLogEntry.h"
+
 #include <QJsonArray>
 #include <QLocale>
 #include <QTest>
@@ -66,6 +68,7 @@ private slots:
     void moraleSuccessesAgainstTheTargets();
     void weaponTablesAndCriticalSizes();
     void textForCopy();
+    void notationAgainstItsExactDistribution();
 };
 
 void TestGoodnessOfFit::pValueAtPublishedCriticalValues_data()
@@ -286,6 +289,37 @@ void TestGoodnessOfFit::textForCopy()
     QCOMPARE(lines[7], QStringLiteral("1\t40\t40.00"));
     QCOMPARE(lines[12], QStringLiteral("6\t40\t40.00"));
     QVERIFY(text.endsWith(QLatin1Char('\n')));
+}
+
+void TestGoodnessOfFit::notationAgainstItsExactDistribution()
+{
+    const auto rolled = [](const QString& canonical, const QJsonArray& totals) {
+        return LoggedResult{NotationLog::kTool,
+                            QJsonObject{{NotationKeys::kCanonical, canonical}, {NotationKeys::kTotals, totals}}};
+    };
+    // 2d6 rolled 36 times, each total as often as the rule says; a 13 it cannot give.
+    QJsonArray fair;
+    for (int a = 1; a <= 6; ++a)
+        for (int b = 1; b <= 6; ++b)
+            fair.append(a + b);
+    const QList<ResultGroup> groups =
+        groupResults({rolled(QStringLiteral("2d6"), fair), rolled(QStringLiteral("2d6"), QJsonArray{13}),
+                      rolled(QStringLiteral("1000d1000000kh500"), QJsonArray{123456789})});
+    QCOMPARE(groups.size(), 2);
+    const ResultGroup& dice = groups.at(0);
+    QCOMPARE(dice.title, QStringLiteral("Notation: 2d6"));
+    QCOMPARE(dice.distribution.size(), 11);
+    QCOMPARE(dice.distribution.at(5).value, 7);
+    QCOMPARE(dice.distribution.at(5).probability, 6.0 / 36.0);
+    QCOMPARE(dice.observed.at(5), 6LL);
+    QCOMPARE(dice.outside, 1LL);
+    QVERIFY(dice.noVerdict.isEmpty());
+
+    // An expression whose exact distribution is out of reach: no verdict, and why.
+    const ResultGroup& large = groups.at(1);
+    QVERIFY(!large.noVerdict.isEmpty());
+    const QStringList lines = figureLines(large);
+    QVERIFY2(lines.contains(QStringLiteral("Verdict: none")), qPrintable(lines.join(QLatin1Char('|'))));
 }
 
 QTEST_GUILESS_MAIN(TestGoodnessOfFit)
