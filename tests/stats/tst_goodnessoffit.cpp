@@ -305,8 +305,9 @@ void TestGoodnessOfFit::notationAgainstItsExactDistribution()
     const QList<ResultGroup> groups =
         groupResults({rolled(QStringLiteral("2d6"), fair), rolled(QStringLiteral("2d6"), QJsonArray{13}),
                       rolled(QStringLiteral("1000d1000000kh500"), QJsonArray{123456789})});
+    // One group per expression, in the order of their canonical forms.
     QCOMPARE(groups.size(), 2);
-    const ResultGroup& dice = groups.at(0);
+    const ResultGroup& dice = groups.at(1);
     QCOMPARE(dice.title, QStringLiteral("Notation: 2d6"));
     QCOMPARE(dice.distribution.size(), 11);
     QCOMPARE(dice.distribution.at(5).value, 7);
@@ -316,7 +317,7 @@ void TestGoodnessOfFit::notationAgainstItsExactDistribution()
     QVERIFY(dice.noVerdict.isEmpty());
 
     // An expression whose exact distribution is out of reach: no verdict, and why.
-    const ResultGroup& large = groups.at(1);
+    const ResultGroup& large = groups.at(0);
     QVERIFY(!large.noVerdict.isEmpty());
     const QStringList lines = figureLines(large);
     QVERIFY2(lines.contains(QStringLiteral("Verdict: none")), qPrintable(lines.join(QLatin1Char('|'))));
