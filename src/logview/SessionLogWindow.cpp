@@ -160,6 +160,11 @@ SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)
     m_table->horizontalHeader()->setStretchLastSection(true);
     m_table->horizontalHeader()->setSectionResizeMode(LogModel::Time, QHeaderView::ResizeToContents);
     m_table->horizontalHeader()->setSectionResizeMode(LogModel::Tool, QHeaderView::ResizeToContents);
+    // Rows the list takes in one at a time leave the header's own measure as it was.
+    connect(m_model, &QAbstractItemModel::rowsInserted, m_table, [this] {
+        m_table->resizeColumnToContents(LogModel::Time);
+        m_table->resizeColumnToContents(LogModel::Tool);
+    });
 
     m_detail->setObjectName(QStringLiteral("txtDetail"));
     m_detail->setAccessibleName(QStringLiteral("Detail"));
