@@ -153,6 +153,14 @@ private:
         if (failed())
             return;
         m_error = subject.isEmpty() ? what : subject + QStringLiteral(": ") + what;
+        // The message is one line of plain text whatever was typed: a control
+        // character (a line break pasted in, say) is shown by its code.
+        QString shown;
+        for (const QChar c : std::as_const(m_error))
+            shown += c.category() == QChar::Other_Control
+                         ? QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'))
+                         : QString(c);
+        m_error = shown;
         m_errorPosition = position;
         m_errorLength = length;
     }
