@@ -5,6 +5,7 @@
 
 #include "stats/GoodnessOfFit.h"
 
+#include "ParsedExpression.h"
 #include "SeededRandom.h"
 
 #include <QTest>
@@ -15,13 +16,6 @@
 using namespace Notation;
 
 namespace {
-Expression parsed(const QString& text)
-{
-    const Parsed result = parse(text);
-    if (!result.ok())
-        qFatal("%s", qPrintable(result.error));
-    return result.expression;
-}
 
 double chanceOf(const Distribution& d, qint64 value)
 {
@@ -178,7 +172,7 @@ void TestNotationDistribution::matchesEveryWayToRoll()
     // The roller's own faces, every sequence, against the computed chances.
     QFETCH(QString, text);
     QFETCH(double, cut);
-    const Expression expression = parsed(text);
+    const Expression expression = parsedExpression(text);
     const Distribution d = distribution(expression);
     QVERIFY2(d.ok(), qPrintable(d.tooLarge));
     const Enumeration e = enumerate(expression, cut);
@@ -218,7 +212,7 @@ void TestNotationDistribution::matchesTheRoller()
     // counted against the computed chances by the statistics' own test.
     QFETCH(QString, text);
     QFETCH(quint64, seed);
-    const Expression expression = parsed(text);
+    const Expression expression = parsedExpression(text);
     const Distribution d = distribution(expression);
     QVERIFY2(d.ok(), qPrintable(d.tooLarge));
     SeededRandom source(seed);
@@ -258,7 +252,7 @@ void TestNotationDistribution::reachesTheRange()
 {
     // The smallest and largest values given are the expression's range.
     QFETCH(QString, text);
-    const Expression expression = parsed(text);
+    const Expression expression = parsedExpression(text);
     const Distribution d = distribution(expression);
     QVERIFY2(d.ok(), qPrintable(d.tooLarge));
     QCOMPARE(d.outcomes.front().value, expression.minimum);

@@ -6,6 +6,7 @@
 #include "stats/GoodnessOfFit.h"
 
 #include "LocaleChild.h"
+#include "ParsedExpression.h"
 #include "ScriptedFaces.h"
 #include "ScriptedRandom.h"
 #include "SeededRandom.h"
@@ -16,13 +17,6 @@
 using namespace Notation;
 
 namespace {
-Expression parsed(const QString& text)
-{
-    const Parsed result = parse(text);
-    if (!result.ok())
-        qFatal("%s", qPrintable(result.error));
-    return result.expression;
-}
 
 // The random source's value for the 24-bit whole number k.
 float valueForBits(int k)
@@ -34,7 +28,7 @@ float valueForBits(int k)
 QString lineFor(const QString& text, const QList<int>& faces)
 {
     ScriptedFaces script(faces);
-    const Roll rolled = Notation::roll(parsed(text), script.draw());
+    const Roll rolled = Notation::roll(parsedExpression(text), script.draw());
     if (script.remaining() != 0)
         QTest::qFail("faces left over", __FILE__, __LINE__);
     return line(rolled);
@@ -164,7 +158,7 @@ void TestNotationRoll::orderOfOperations()
 void TestNotationRoll::repeats()
 {
     ScriptedFaces script({6, 5, 3, 1, 2, 2, 4, 6, 1, 1, 1, 1});
-    const Roll rolled = Notation::roll(parsed(QStringLiteral("3x 4d6kh3")), script.draw());
+    const Roll rolled = Notation::roll(parsedExpression(QStringLiteral("3x 4d6kh3")), script.draw());
     QCOMPARE(rolled.repetitions.size(), std::size_t{3});
     QCOMPARE(rolled.total(), 14);
     QCOMPARE(lines(rolled), (QStringList{
@@ -180,7 +174,7 @@ void TestNotationRoll::explosionsStopAtTheCap()
 {
     {
         ScriptedFaces script(QList<int>(kMaxExplosions + 1, 6));
-        const Roll rolled = Notation::roll(parsed(QStringLiteral("1d6!")), script.draw());
+        const Roll rolled = Notation::roll(parsedExpression(QStringLiteral("1d6!")), script.draw());
         const std::vector<Die>& dice = rolled.repetitions.front().terms.front().dice;
         QCOMPARE(dice.size(), std::size_t{kMaxExplosions + 1});
         QCOMPARE(rolled.total(), 606);
@@ -192,7 +186,7 @@ void TestNotationRoll::explosionsStopAtTheCap()
     }
     {
         ScriptedFaces script(QList<int>(kMaxExplosions + 1, 6) << 2);
-        const Roll rolled = Notation::roll(parsed(QStringLiteral("1d6!!+1d6")), script.draw());
+        const Roll rolled = Notation::roll(parsedExpression(QStringLiteral("1d6!!+1d6")), script.draw());
         const Die& die = rolled.repetitions.front().terms.front().dice.front();
         QCOMPARE(die.parts.size(), std::size_t{kMaxExplosions + 1});
         QCOMPARE(die.value, 606);
@@ -203,7 +197,7 @@ void TestNotationRoll::explosionsStopAtTheCap()
     {
         // One below the cap: no note.
         ScriptedFaces script(QList<int>(kMaxExplosions, 6) << 1);
-        const Roll rolled = Notation::roll(parsed(QStringLiteral("1d6!")), script.draw());
+        const Roll rolled = Notation::roll(parsedExpression(QStringLiteral("1d6!")), script.draw());
         QVERIFY(!rolled.capped());
         QVERIFY(!line(rolled).contains(QStringLiteral("capped")));
     }
@@ -213,7 +207,7 @@ void TestNotationRoll::rerollsStopAtTheirCap()
 {
     // After 100 rerolls the face is drawn at once among those that stay.
     ScriptedFaces script(QList<int>(kMaxRerolls, 1) << 2);
-    const Roll rolled = Notation::roll(parsed(QStringLiteral("1d10r<9")), script.draw());
+    const Roll rolled = Notation::roll(parsedExpression(QStringLiteral("1d10r<9")), script.draw());
     const Die& die = rolled.repetitions.front().terms.front().dice.front();
     QCOMPARE(die.value, 10);
     QCOMPARE(die.rerolled.size(), std::size_t{kMaxRerolls});
@@ -245,7 +239,7 @@ void TestNotationRoll::drawsInTheOrderTyped()
     QFETCH(QList<int>, faces);
     QFETCH(QList<int>, counts);
     ScriptedFaces script(faces);
-    Notation::roll(parsed(text), script.draw());
+    Notation::roll(parsedExpression(text), script.draw());
     QCOMPARE(script.counts(), counts);
 }
 
@@ -326,7 +320,7 @@ void TestNotationRoll::totalsStayWithinTheRange()
     SeededRandom source(2718);
     for (const char* text : {"4d6kh3+2", "10d10!>=8", "3d6!!r1", "5d4!<2dl2", "6d10>=7f1", "(1d6-4)/2*-1d8", "4d6!dh1",
                              "2d3!kl1>=2f1", "3d6ro<3!>5"}) {
-        const Expression expression = parsed(QString::fromUtf8(text));
+        const Expression expression = parsedExpression(QString::fromUtf8(text));
         for (int i = 0; i < 2000; ++i) {
             const Roll rolled =
                 Notation::roll(expression, [&](int count) { return Notation::uniformDraw(source, count); });
