@@ -48,6 +48,8 @@ CommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption version = parser.addVersionOption();
     const QCommandLineOption log(QStringLiteral("log"), QStringLiteral("Open the session log at start."));
     parser.addOption(log);
+    const QCommandLineOption tables(QStringLiteral("tables"), QStringLiteral("Open your own tables at start."));
+    parser.addOption(tables);
     const QCommandLineOption roll(QStringLiteral("roll"),
                                   QStringLiteral("Roll dice in notation, such as \"2d6+3\" or \"4d6kh3\", print the "
                                                  "result and exit; no window opens."),
@@ -84,5 +86,6 @@ CommandLine parseCommandLine(const QStringList& arguments)
         return {CommandLine::Action::Fail, QStringLiteral("%1: --no-log goes with --roll. Try '%1 --help'.").arg(name)};
     CommandLine run;
     run.openLog = parser.isSet(log);
+    run.openTables = parser.isSet(tables);
     return run;
 }

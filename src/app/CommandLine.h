@@ -17,7 +17,8 @@ struct CommandLine
 
     Action action = Action::Run;
     QString text;
-    bool openLog = false; // --log: the session log opens beside the main menu
+    bool openLog = false;    // --log: the session log opens beside the main menu
+    bool openTables = false; // --tables: the Tables window opens beside the main menu
     QString expression{}; // --roll EXPR: the dice to roll
     bool logRoll = true;  // false with --no-log: the roll is not kept in the session log
 
@@ -26,7 +27,7 @@ struct CommandLine
 };
 
 /// Reads the program's arguments (the program's own path first). Knows `-h`,
-/// `--help`, `-v`, `--version`, `--log`, `--roll EXPR`, `--no-log` and lets pass the window system's standard
+/// `--help`, `-v`, `--version`, `--log`, `--tables`, `--roll EXPR`, `--no-log` and lets pass the window system's standard
 /// options (`-platform NAME`, `-style NAME`, `-reverse`, ...), which the
 /// application object takes; any other option or argument fails with a
 /// one-line message naming it.

@@ -17,6 +17,7 @@ inline constexpr QLatin1String kWeapon{"frmWeapon"};
 inline constexpr QLatin1String kPrint{"frmPrint"};
 /// Windows of our own, opened through an opener (FormRegistry::open).
 inline constexpr QLatin1String kSessionLog{"frmSessionLog"};
+inline constexpr QLatin1String kTables{"frmTables"};
 
 /// The exit sequence unloads the tool windows in this order, then any other that is loaded.
 inline constexpr std::array kExitUnloadOrder = {kDice, kMoraleRating, kMoraleRoll, kCritical, kSituation, kWeapon};

@@ -31,6 +31,7 @@ void registerAllForms()
     registerWeaponForms(registry);
     registerLogService(registry);
     registerSessionLogForms(registry);
+    registerTablesForms(registry);
 }
 
 namespace {

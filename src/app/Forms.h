@@ -12,6 +12,7 @@ void registerWeaponForms(FormRegistry& registry);
 // The session log's service, then the windows of our own over the tools.
 void registerLogService(FormRegistry& registry);
 void registerSessionLogForms(FormRegistry& registry);
+void registerTablesForms(FormRegistry& registry);
 
 /// What the program tells Qt about itself before its first window: its name
 /// and its desktop entry. No display name, which Qt would append to every

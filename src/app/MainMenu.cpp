@@ -30,6 +30,7 @@ constexpr ControlSpec kControls[] = {
     {.name = "abMorale", .kind = ControlKind::AniButton, .caption = "&Morale", .box = {2760, 2640, 1212, 612}},
     {.name = "abExit", .kind = ControlKind::AniButton, .caption = "&Exit", .box = {600, 3720, 972, 372}},
     {.name = "abLog", .kind = ControlKind::AniButton, .caption = "Session &Log", .box = {2760, 3720, 1452, 372}},
+    {.name = "abTables", .kind = ControlKind::AniButton, .caption = "&Tables", .box = {4380, 3720, 972, 372}},
 };
 // clang-format on
 
@@ -50,7 +51,7 @@ constexpr std::array kToolButtons = {
 MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
 {
     buildControls(this, kControls);
-    chainTabOrder(this, {"abDice", "abInt", "abExit", "abCritical", "abMorale", "abLog"});
+    chainTabOrder(this, {"abDice", "abInt", "abExit", "abCritical", "abMorale", "abLog", "abTables"});
 
     FormRegistry& registry = FormRegistry::instance();
     for (const ToolButton& tool : kToolButtons) {
@@ -65,6 +66,9 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
     log->setEnabled(registry.hasOpener(FormNames::kSessionLog));
     connect(log, &AniPushButton::clicked, this,
             [this] { FormRegistry::instance().open(FormNames::kSessionLog, this); });
+    auto* tables = control<AniPushButton>("abTables");
+    tables->setEnabled(registry.hasOpener(FormNames::kTables));
+    connect(tables, &AniPushButton::clicked, this, [this] { FormRegistry::instance().open(FormNames::kTables, this); });
     control<AniPushButton>("abDice")->setFocus();
     // Qt keeps a blocked window's activation to itself under X11: watch the
     // window manager's focus instead.

@@ -14,6 +14,12 @@ PrintDialogs::SaveHook& saveHook()
     return installed;
 }
 
+PrintDialogs::OpenHook& openHook()
+{
+    static PrintDialogs::OpenHook installed;
+    return installed;
+}
+
 PrintDialogs::PrintHook& printHook()
 {
     static PrintDialogs::PrintHook installed;
@@ -24,6 +30,22 @@ PrintDialogs::PrintHook& printHook()
 void PrintDialogs::setSaveHook(SaveHook hook)
 {
     saveHook() = std::move(hook);
+}
+
+void PrintDialogs::setOpenHook(OpenHook hook)
+{
+    openHook() = std::move(hook);
+}
+
+QStringList PrintDialogs::openFileNames(QWidget* parent, const OpenFilesRequest& request)
+{
+    if (openHook())
+        return openHook()(request);
+    if (request.folderOnly) {
+        const QString folder = QFileDialog::getExistingDirectory(parent, request.title, request.folder);
+        return folder.isEmpty() ? QStringList() : QStringList{folder};
+    }
+    return QFileDialog::getOpenFileNames(parent, request.title, request.folder, request.filter);
 }
 
 void PrintDialogs::setPrintHook(PrintHook hook)

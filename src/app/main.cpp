@@ -40,6 +40,8 @@ int main(int argc, char* argv[])
     menu->show();
     if (commandLine.openLog)
         FormRegistry::instance().open(FormNames::kSessionLog, menu);
+    if (commandLine.openTables)
+        FormRegistry::instance().open(FormNames::kTables, menu);
     const int status = QApplication::exec();
     delete menu;
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

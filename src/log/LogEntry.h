@@ -41,6 +41,19 @@ struct LogFilter
     }
 };
 
+/// A piece of the game master's own work kept in the log's file beside the
+/// entries (a table of their own, say): the log stores it and knows nothing
+/// of what it holds. Clearing or deleting entries never touches it.
+struct StoredDocument
+{
+    QString id{};      // its identity, chosen by the caller
+    QString kind{};    // what it is, the key of the folder that owns it
+    QString name{};    // what lists show and sort by
+    QString body{};    // the owner's text, as the owner wrote it
+    QString state{};   // what changes by use rather than by editing (a deck's drawn rows)
+    qint64 revision{}; // raised by each save; 0 for one never stored
+};
+
 /// A store's answer: empty `error` when it succeeded, else a text for the user.
 struct LogResult
 {

@@ -76,6 +76,26 @@ const QStringList kVersion3 = {
     QStringLiteral("ALTER TABLE entries ADD COLUMN folded TEXT NOT NULL DEFAULT ''"),
 };
 
+// Version 4: the game master's own work kept beside the log (StoredDocument).
+const QStringList kVersion4 = {
+    QStringLiteral("CREATE TABLE documents (id TEXT PRIMARY KEY, kind TEXT NOT NULL, name TEXT NOT NULL, "
+                   "body TEXT NOT NULL, state TEXT NOT NULL DEFAULT '', revision INTEGER NOT NULL DEFAULT 1, "
+                   "changed INTEGER NOT NULL)"),
+    QStringLiteral("CREATE INDEX documents_kind ON documents (kind, name)"),
+};
+
+const QString kDocumentColumns = QStringLiteral("id, kind, name, body, state, revision");
+
+StoredDocument readDocument(const QSqlQuery& query)
+{
+    return {.id = query.value(0).toString(),
+            .kind = query.value(1).toString(),
+            .name = query.value(2).toString(),
+            .body = query.value(3).toString(),
+            .state = query.value(4).toString(),
+            .revision = query.value(5).toLongLong()};
+}
+
 // A trigram full-text index over summary, detail and note, so a search finds
 // any piece of text of three or more characters without reading every entry;
 // kept by the triggers. Its table first, then the triggers.
@@ -310,6 +330,8 @@ LogResult LogStore::open()
     loadWaitingFile();
     // Told once per damaged file.
     if (m_damages > 0) {
+        // The game master's own work first and whole, before any entry.
+        salvageDocuments(m_movedAside);
         m_damages = 0;
         if (m_keptAside)
             m_keptAside();
@@ -386,7 +408,7 @@ LogResult LogStore::openOnce()
 
 QSqlError LogStore::migrate(QSqlDatabase& db, int from)
 {
-    const QList<QStringList> steps = {kVersion1, kVersion2, kVersion3};
+    const QList<QStringList> steps = {kVersion1, kVersion2, kVersion3, kVersion4};
     QSqlQuery query(db);
     // BEGIN IMMEDIATE: a second copy starting at the same moment waits, then
     // finds the schema made.
@@ -1175,4 +1197,133 @@ qint64 LogStore::count(const LogFilter& filter, LogResult* result)
     if (result)
         *result = status;
     return total;
+}
+
+QList<StoredDocument> LogStore::documents(const QString& kind, LogResult* result)
+{
+    QList<StoredDocument> found;
+    LogResult status = ensureOpen();
+    if (status.ok()) {
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        query.setForwardOnly(true);
+        query.prepare(QStringLiteral("SELECT ") + kDocumentColumns +
+                      QStringLiteral(" FROM documents WHERE kind = ? ORDER BY name, id"));
+        query.addBindValue(kind);
+        if (query.exec()) {
+            while (query.next())
+                found << readDocument(query);
+        }
+        if (query.lastError().isValid()) {
+            found.clear();
+            status = failed(QString(), query.lastError());
+        }
+    }
+    if (result)
+        *result = status;
+    return found;
+}
+
+LogResult LogStore::saveDocuments(QList<StoredDocument>& documents, const QStringList& removed)
+{
+    QList<qint64> revisions;
+    const LogResult result = inTransaction([&](QSqlDatabase& db) {
+        revisions.clear();
+        QSqlQuery query(db);
+        for (const StoredDocument& document : std::as_const(documents)) {
+            query.prepare(QStringLiteral("SELECT revision FROM documents WHERE id = ?"));
+            query.addBindValue(document.id);
+            if (!query.exec())
+                return query.lastError();
+            const bool stored = query.next();
+            const qint64 revision = stored ? query.value(0).toLongLong() : 0;
+            if (document.revision > 0 && revision != document.revision) {
+                const QString conflict =
+                    stored ? QStringLiteral("\"%1\" was changed in another copy of Wyrmhold since it was read")
+                           : QStringLiteral("\"%1\" was deleted in another copy of Wyrmhold since it was read");
+                return QSqlError(QString(), conflict.arg(document.name), QSqlError::TransactionError);
+            }
+            if (stored) {
+                query.prepare(QStringLiteral("UPDATE documents SET kind = ?, name = ?, body = ?, state = ?, "
+                                             "revision = ?, changed = ? WHERE id = ?"));
+            } else {
+                query.prepare(QStringLiteral("INSERT INTO documents (kind, name, body, state, revision, changed, id) "
+                                             "VALUES (?, ?, ?, ?, ?, ?, ?)"));
+            }
+            query.addBindValue(document.kind);
+            query.addBindValue(notNull(document.name));
+            query.addBindValue(notNull(document.body));
+            query.addBindValue(notNull(document.state));
+            query.addBindValue(revision + 1);
+            query.addBindValue(QDateTime::currentMSecsSinceEpoch());
+            query.addBindValue(document.id);
+            if (!query.exec())
+                return query.lastError();
+            revisions << revision + 1;
+        }
+        query.prepare(QStringLiteral("DELETE FROM documents WHERE id = ?"));
+        for (const QString& id : removed) {
+            query.addBindValue(id);
+            if (!query.exec())
+                return query.lastError();
+        }
+        return QSqlError();
+    });
+    if (result.ok()) {
+        for (qsizetype i = 0; i < documents.size(); ++i)
+            documents[i].revision = revisions.at(i);
+    }
+    return result;
+}
+
+LogResult LogStore::setDocumentState(const QString& id, const QString& state)
+{
+    return inTransaction([&](QSqlDatabase& db) {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("UPDATE documents SET state = ? WHERE id = ?"));
+        query.addBindValue(notNull(state));
+        query.addBindValue(id);
+        return query.exec() ? QSqlError() : query.lastError();
+    });
+}
+
+void LogStore::salvageDocuments(const QString& from)
+{
+    if (from.isEmpty())
+        return;
+    const QString name = m_connection + QStringLiteral("-documents");
+    QList<StoredDocument> found;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(from);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.setForwardOnly(true);
+            bool whole = query.exec(QStringLiteral("SELECT ") + kDocumentColumns + QStringLiteral(" FROM documents"));
+            while (whole && query.next())
+                found << readDocument(query);
+            if (!whole || query.lastError().isValid()) {
+                // A damaged page among them: each document on its own, skipping what cannot be read.
+                found.clear();
+                QStringList ids;
+                if (query.exec(QStringLiteral("SELECT id FROM documents INDEXED BY sqlite_autoindex_documents_1"))) {
+                    while (query.next())
+                        ids << query.value(0).toString();
+                }
+                for (const QString& id : std::as_const(ids)) {
+                    query.prepare(QStringLiteral("SELECT ") + kDocumentColumns +
+                                  QStringLiteral(" FROM documents WHERE id = ?"));
+                    query.addBindValue(id);
+                    if (query.exec() && query.next())
+                        found << readDocument(query);
+                }
+            }
+        }
+        db = QSqlDatabase();
+    }
+    QSqlDatabase::removeDatabase(name);
+    for (StoredDocument& document : found)
+        document.revision = 0;
+    if (!found.isEmpty())
+        saveDocuments(found);
 }

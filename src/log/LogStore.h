@@ -27,7 +27,7 @@ class LogStore
 {
 public:
     /// The schema version this program writes.
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = 4;
     /// How long finish() waits for another copy of the program to let go of the file.
     static constexpr int kFinishWaitMs = 2000;
 
@@ -127,6 +127,17 @@ public:
     /// How many entries match `filter`.
     qint64 count(const LogFilter& filter, LogResult* result = nullptr);
 
+    /// The stored documents of `kind`, by name.
+    QList<StoredDocument> documents(const QString& kind, LogResult* result = nullptr);
+    /// Saves `documents` and removes the documents `removed`, all in one
+    /// transaction or nothing. A document whose revision is above 0 must still
+    /// be at that revision in the file (no other copy of the program changed
+    /// it since it was read), or nothing is saved. Sets each saved document's
+    /// new revision.
+    LogResult saveDocuments(QList<StoredDocument>& documents, const QStringList& removed = {});
+    /// Sets the state of document `id`, whatever its revision.
+    LogResult setDocumentState(const QString& id, const QString& state);
+
 private:
     struct Salvage
     {
@@ -162,6 +173,8 @@ private:
     void dropWaitingFile();
     QString salvageConnection() const;
     void stopSalvage();
+    /// Copies every document that can be read from the damaged file `from` into the log.
+    void salvageDocuments(const QString& from);
 
     QString m_path;
     QString m_connection;

@@ -7,8 +7,11 @@
 #include "morale/MoraleLogEntry.h"
 #include "notation/NotationDistribution.h"
 #include "notation/NotationLogEntry.h"
+#include "tables/TableLogEntry.h"
+#include "tables/TableOdds.h"
 #include "weapon/WeaponLogEntry.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QJsonArray>
 #include <QLocale>
@@ -143,6 +146,70 @@ ResultGroup notationGroup(const QString& canonical, const Tally& tally, const st
     return group;
 }
 
+// One table as its logged rolls knew it, with the modifier they were rolled with.
+struct TableRolled
+{
+    Tables::Table table;
+    qint64 modifier = 0;
+};
+
+using TableTallies = std::map<QString, std::pair<Tally, TableRolled>>;
+
+// Counts a logged table roll and the rolls its links made, each in the group
+// of its table, its rows' bounds and its modifier. Decks are left out: a deck's
+// rows do not keep their shares from one draw to the next.
+void addTableRoll(TableTallies& tables, const QJsonObject& data)
+{
+    for (const QJsonValue& nested : data.value(TableKeys::kNested).toArray())
+        addTableRoll(tables, nested.toObject());
+    TableRolled rolled;
+    if (!TableLog::tableOf(data, rolled.table) || rolled.table.deck)
+        return;
+    const double modifier = data.value(TableKeys::kModifier).toDouble();
+    const int row = data.value(TableKeys::kRow).toInt();
+    rolled.modifier = static_cast<qint64>(modifier);
+    QString shape;
+    for (const Tables::Row& r : std::as_const(rolled.table.rows))
+        shape += rolled.table.weighted ? QStringLiteral("%1,").arg(r.weight) : QStringLiteral("%1-%2,").arg(r.low).arg(r.high);
+    const QString key = QStringLiteral("table %1 %2 %3 %4")
+                            .arg(rolled.table.id, rolled.table.formula)
+                            .arg(rolled.modifier)
+                            .arg(QString::fromLatin1(QCryptographicHash::hash(shape.toUtf8(), QCryptographicHash::Md5).toHex().left(12)));
+    auto& [tally, known] = tables[key];
+    if (known.table.rows.isEmpty())
+        known = std::move(rolled);
+    // The latest name the rolls give.
+    known.table.name = data.value(TableKeys::kTable).toString();
+    tally.add(row);
+}
+
+ResultGroup tableGroup(const QString& key, const Tally& tally, const TableRolled& rolled)
+{
+    const Tables::Table& table = rolled.table;
+    QString title = QStringLiteral("Table: ") + table.name;
+    if (!table.weighted)
+        title += QStringLiteral(" (%1)").arg(table.formula);
+    if (rolled.modifier != 0)
+        title += QStringLiteral(" ") + signedNumber(static_cast<int>(rolled.modifier));
+    const Tables::RowShares shares = Tables::rowShares(table, rolled.modifier);
+    Distribution distribution;
+    for (qsizetype i = 0; i < table.rows.size(); ++i) {
+        const Tables::Row& row = table.rows.at(i);
+        const QString label = table.weighted    ? QStringLiteral("Row %1").arg(i + 1)
+                              : row.low == row.high ? QString::number(row.low)
+                                                    : QStringLiteral("%1–%2").arg(row.low).arg(row.high);
+        distribution.append({static_cast<int>(i + 1), label, shares.ok() ? shares.shares.at(i) : 0.0});
+    }
+    if (shares.ok())
+        return tested(tally.group(key, title, QStringLiteral("Row"), std::move(distribution)));
+    ResultGroup group = tally.group(key, title, QStringLiteral("Row"), std::move(distribution));
+    group.fit.results = 0;
+    for (const long long count : group.observed)
+        group.fit.results += count;
+    group.noVerdict = shares.error;
+    return group;
+}
+
 QString number(double value, int decimals)
 {
     return QLocale().toString(value, 'f', decimals);
@@ -171,6 +238,8 @@ struct ResultTally::State
     Tally powers;
     // Per expression (its canonical form): the totals, and which totals were seen.
     std::map<QString, std::pair<Tally, std::map<int, long long>>> notation;
+    // Per table, shape and modifier: the rows rolled, and the table as the rolls knew it.
+    std::map<QString, std::pair<Tally, TableRolled>> tables;
 };
 
 ResultTally::ResultTally() : m(std::make_unique<State>()) {}
@@ -180,7 +249,7 @@ ResultTally::~ResultTally() = default;
 void ResultTally::add(const QString& tool, const QJsonObject& data)
 {
     auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses, impossibleFailures,
-           moraleExpected, intelligence, alignment, powers, notation] = *m;
+           moraleExpected, intelligence, alignment, powers, notation, tables] = *m;
     if (tool == DiceLog::kTool) {
         const auto n = wholeNumber(data, DiceLog::kDice);
         const auto s = wholeNumber(data, DiceLog::kSides);
@@ -247,6 +316,8 @@ void ResultTally::add(const QString& tool, const QJsonObject& data)
             tally.add(total);
             ++seen[total];
         }
+    } else if (tool == TableLog::kTool) {
+        addTableRoll(tables, data);
     }
 }
 
@@ -258,7 +329,7 @@ void ResultTally::add(const LoggedResult& result)
 QList<ResultGroup> ResultTally::groups() const
 {
     const auto& [dice, location, severity, morale, moraleSuccesses, moraleChecks, impossibleSuccesses,
-                 impossibleFailures, moraleExpected, intelligence, alignment, powers, notation] = *m;
+                 impossibleFailures, moraleExpected, intelligence, alignment, powers, notation, tables] = *m;
     QList<ResultGroup> groups;
     for (const auto& [setting, tally] : dice) {
         const auto [n, s, p, m] = setting;
@@ -313,6 +384,8 @@ QList<ResultGroup> ResultTally::groups() const
     }
     for (const auto& [canonical, counted] : notation)
         groups.append(notationGroup(canonical, counted.first, counted.second));
+    for (const auto& [key, counted] : tables)
+        groups.append(tableGroup(key, counted.first, counted.second));
     return groups;
 }
 

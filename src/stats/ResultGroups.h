@@ -63,7 +63,8 @@ private:
 /// The groups of `results` in a fixed order: dice settings (by dice, sides,
 /// bonus and penalty), critical location, severity per weapon size, morale
 /// roll, morale successes, weapon intelligence, alignment, weapon powers, then
-/// each dice-notation expression (by its canonical form). Groups without a
+/// each dice-notation expression (by its canonical form), then each of the
+/// game master's tables (by its identity, rows and modifier). Groups without a
 /// result are left out; payloads lacking a key a group needs are skipped.
 QList<ResultGroup> groupResults(const QList<LoggedResult>& results);
 

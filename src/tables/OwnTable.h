@@ -16,6 +16,8 @@ inline constexpr int kMaxNameLength = 200;
 inline constexpr int kMaxTextLength = 20000;
 /// How deep rolls follow links from table to table.
 inline constexpr int kMaxLinkDepth = 10;
+/// The most times one link rolls its table ("[[2d4 Goblin pockets]]").
+inline constexpr int kMaxLinkCount = 100;
 
 struct Row
 {
