@@ -19,18 +19,17 @@ struct CommandLine
     QString text;
     bool openLog = false;    // --log: the session log opens beside the main menu
     bool openTables = false; // --tables: the Tables window opens beside the main menu
-    QString expression{}; // --roll EXPR: the dice to roll
-    bool logRoll = true;  // false with --no-log: the roll is not kept in the session log
+    QString expression{};    // --roll EXPR: the dice to roll
+    bool logRoll = true;     // false with --no-log: the roll is not kept in the session log
 
     /// The exit status for an action that ends the program at once.
     int exitCode() const { return action == Action::Fail ? 2 : 0; }
 };
 
 /// Reads the program's arguments (the program's own path first). Knows `-h`,
-/// `--help`, `-v`, `--version`, `--log`, `--tables`, `--roll EXPR`, `--no-log` and lets pass the window system's standard
-/// options (`-platform NAME`, `-style NAME`, `-reverse`, ...), which the
-/// application object takes; any other option or argument fails with a
-/// one-line message naming it.
+/// `--help`, `-v`, `--version`, `--log`, `--tables`, `--roll EXPR`, `--no-log` and lets pass the window system's
+/// standard options (`-platform NAME`, `-style NAME`, `-reverse`, ...), which the application object takes; any other
+/// option or argument fails with a one-line message naming it.
 CommandLine parseCommandLine(const QStringList& arguments);
 
 /// Rolls `expression` in dice notation for `--roll`: prints the breakdown and

@@ -170,11 +170,13 @@ void addTableRoll(TableTallies& tables, const QJsonObject& data)
     rolled.modifier = static_cast<qint64>(modifier);
     QString shape;
     for (const Tables::Row& r : std::as_const(rolled.table.rows))
-        shape += rolled.table.weighted ? QStringLiteral("%1,").arg(r.weight) : QStringLiteral("%1-%2,").arg(r.low).arg(r.high);
+        shape += rolled.table.weighted ? QStringLiteral("%1,").arg(r.weight)
+                                       : QStringLiteral("%1-%2,").arg(r.low).arg(r.high);
     const QString key = QStringLiteral("table %1 %2 %3 %4")
                             .arg(rolled.table.id, rolled.table.formula)
                             .arg(rolled.modifier)
-                            .arg(QString::fromLatin1(QCryptographicHash::hash(shape.toUtf8(), QCryptographicHash::Md5).toHex().left(12)));
+                            .arg(QString::fromLatin1(
+                                QCryptographicHash::hash(shape.toUtf8(), QCryptographicHash::Md5).toHex().left(12)));
     auto& [tally, known] = tables[key];
     if (known.table.rows.isEmpty())
         known = std::move(rolled);
@@ -195,7 +197,7 @@ ResultGroup tableGroup(const QString& key, const Tally& tally, const TableRolled
     Distribution distribution;
     for (qsizetype i = 0; i < table.rows.size(); ++i) {
         const Tables::Row& row = table.rows.at(i);
-        const QString label = table.weighted    ? QStringLiteral("Row %1").arg(i + 1)
+        const QString label = table.weighted        ? QStringLiteral("Row %1").arg(i + 1)
                               : row.low == row.high ? QString::number(row.low)
                                                     : QStringLiteral("%1–%2").arg(row.low).arg(row.high);
         distribution.append({static_cast<int>(i + 1), label, shares.ok() ? shares.shares.at(i) : 0.0});

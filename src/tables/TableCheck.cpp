@@ -72,16 +72,15 @@ void checkRanges(const Table& table, QList<Problem>& problems)
             continue;
         }
         if (!holdsAny(row.low, row.high)) {
-            problems.append({i, QStringLiteral("%1 holds no value %2 gives (%3)")
-                                    .arg(span(row.low, row.high), table.formula,
-                                         span(formula.minimum, formula.maximum))});
+            problems.append(
+                {i, QStringLiteral("%1 holds no value %2 gives (%3)")
+                        .arg(span(row.low, row.high), table.formula, span(formula.minimum, formula.maximum))});
             continue;
         }
         spans.append({row.low, row.high, i});
     }
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) {
-        return a.low != b.low ? a.low < b.low : a.row < b.row;
-    });
+    std::sort(spans.begin(), spans.end(),
+              [](const Span& a, const Span& b) { return a.low != b.low ? a.low < b.low : a.row < b.row; });
     // Overlaps: a row starting at or before the furthest end so far, on a value the formula gives.
     int named = 0;
     int reach = -1;
@@ -90,9 +89,9 @@ void checkRanges(const Table& table, QList<Problem>& problems)
         if (reach >= 0 && s.low <= spans.at(reach).high) {
             const qint64 high = std::min(s.high, spans.at(reach).high);
             if (holdsAny(s.low, high) && named++ < kMaxNamed)
-                problems.append({s.row, QStringLiteral("%1 is also on row %2")
-                                            .arg(span(s.low, high))
-                                            .arg(spans.at(reach).row + 1)});
+                problems.append(
+                    {s.row,
+                     QStringLiteral("%1 is also on row %2").arg(span(s.low, high)).arg(spans.at(reach).row + 1)});
         }
         if (reach < 0 || s.high > spans.at(reach).high)
             reach = k;
@@ -108,9 +107,10 @@ void checkRanges(const Table& table, QList<Problem>& problems)
         if (end > next && named++ < kMaxNamed) {
             const QString where = beforeRow >= 0 ? QStringLiteral(" (before row %1)").arg(beforeRow + 1)
                                                  : QStringLiteral(" (after the last row)");
-            problems.append({beforeRow, QStringLiteral("no row holds %1")
-                                            .arg(span(formula.values.at(next), formula.values.at(end - 1))) +
-                                            where});
+            problems.append(
+                {beforeRow,
+                 QStringLiteral("no row holds %1").arg(span(formula.values.at(next), formula.values.at(end - 1))) +
+                     where});
         }
         next = end;
     };
@@ -224,8 +224,8 @@ void checkLinks(const Table& table, const QList<Table>& others, QList<Problem>& 
                 QStringList names;
                 for (const QString& id : std::as_const(path))
                     names << byId.value(id)->name;
-                problems.append({i, QStringLiteral("[[%1]] runs in a loop: %2")
-                                        .arg(name, names.join(QStringLiteral(" → ")))});
+                problems.append(
+                    {i, QStringLiteral("[[%1]] runs in a loop: %2").arg(name, names.join(QStringLiteral(" → ")))});
             } else if (depth + 1 > kMaxLinkDepth) {
                 problems.append(
                     {i, QStringLiteral("[[%1]] leads more than %2 tables deep").arg(name).arg(kMaxLinkDepth)});

@@ -34,8 +34,8 @@ QList<EditedRow> editedRows(const Table& table, const QList<Table>& all)
     QList<EditedRow> rows;
     rows.reserve(table.rows.size());
     for (const Row& row : table.rows)
-        rows.append({table.weighted ? QString::number(row.weight) : rangeText(row.low, row.high),
-                     withNames(row.text, nameOf)});
+        rows.append(
+            {table.weighted ? QString::number(row.weight) : rangeText(row.low, row.high), withNames(row.text, nameOf)});
     return rows;
 }
 

@@ -148,8 +148,8 @@ std::optional<int> wholeNumber(const QJsonValue& value)
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max())
-        || number != std::floor(number))
+    if (!(number >= std::numeric_limits<int>::min() && number <= std::numeric_limits<int>::max()) ||
+        number != std::floor(number))
         return std::nullopt;
     return int(number);
 }

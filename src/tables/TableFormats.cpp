@@ -55,8 +55,8 @@ Format formatOf(const QString& fileName, const QByteArray& start)
     if (suffix == QLatin1String("md") || suffix == QLatin1String("markdown"))
         return Format::Markdown;
     const QByteArray head = start.trimmed();
-    const bool json = suffix == QLatin1String("json") || head.startsWith('{') || head.startsWith('[')
-                      || head.startsWith("\xEF\xBB\xBF{") || head.startsWith("\xEF\xBB\xBF[");
+    const bool json = suffix == QLatin1String("json") || head.startsWith('{') || head.startsWith('[') ||
+                      head.startsWith("\xEF\xBB\xBF{") || head.startsWith("\xEF\xBB\xBF[");
     if (json)
         return start.contains("\"format\"") && start.contains(Json::kFormatMarker) ? Format::Json : Format::Foundry;
     if (head.startsWith('#') || head.startsWith('|'))
@@ -69,8 +69,8 @@ QString fileNameFor(const QString& tableName, Format format)
     static const QString reservedCharacters = QStringLiteral("<>:\"/\\|?*");
     QString base;
     for (const QChar c : tableName) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator
-            || reservedCharacters.contains(c))
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator ||
+            reservedCharacters.contains(c))
             base += QLatin1Char('_');
         else if (c == QLatin1Char('.') && base.endsWith(QLatin1Char('.')))
             continue; // no ".."

@@ -86,8 +86,8 @@ Imported readTable(const QJsonValue& value, const QString& place, ExchangedTable
         return Exchange::failed(dot + where + QLatin1String(": ") + why);
     };
     if (!value.isObject())
-        return Exchange::failed((place.isEmpty() ? QStringLiteral("the file") : place)
-                                + QStringLiteral(": not a table object"));
+        return Exchange::failed((place.isEmpty() ? QStringLiteral("the file") : place) +
+                                QStringLiteral(": not a table object"));
     const QJsonObject object = value.toObject();
     Table& table = into.table;
     const QJsonValue name = object.value(kName);
@@ -248,8 +248,8 @@ QByteArray write(const QList<ExchangedTable>& tables)
         QJsonObject object;
         object.insert(kName, table.name);
         object.insert(kDescription, QString());
-        object.insert(kFormula, table.weighted ? (total > 0 ? QStringLiteral("1d%1").arg(total) : QString())
-                                               : table.formula);
+        object.insert(kFormula,
+                      table.weighted ? (total > 0 ? QStringLiteral("1d%1").arg(total) : QString()) : table.formula);
         object.insert(kReplacement, !table.deck);
         object.insert(QStringLiteral("displayRoll"), true);
         object.insert(kResults, results);

@@ -16,7 +16,7 @@
 namespace Tables {
 struct ImportPlan
 {
-    QList<Table> tables; // to be kept, their links by id
+    QList<Table> tables;  // to be kept, their links by id
     QStringList problems; // every reason the import cannot be kept, each naming its table and row
     QStringList renamed;  // "Weather" imported as "Weather (2)"
 };

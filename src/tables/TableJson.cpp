@@ -170,8 +170,8 @@ Imported read(const QString& text)
             QStringLiteral("version: %1 is newer than this program reads (%2)").arg(*version).arg(kVersion));
     const QJsonValue tables = root.value(kTables);
     if (!tables.isArray())
-        return Exchange::failed(QStringLiteral("tables: ") + (tables.isUndefined() ? QStringLiteral("missing")
-                                                                                      : QStringLiteral("not a list")));
+        return Exchange::failed(QStringLiteral("tables: ") +
+                                (tables.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a list")));
     Imported imported;
     const QJsonArray array = tables.toArray();
     for (qsizetype k = 0; k < array.size(); ++k) {

@@ -29,8 +29,8 @@ QJsonObject rollData(const TableResult& result, const TableLookup& lookup)
     data.insert(TableKeys::kValue, result.value);
     data.insert(TableKeys::kRow, result.row + 1);
     if (result.edge != Edge::None)
-        data.insert(TableKeys::kEdge, result.edge == Edge::PastEnd ? QStringLiteral("past end")
-                                                                   : QStringLiteral("before start"));
+        data.insert(TableKeys::kEdge,
+                    result.edge == Edge::PastEnd ? QStringLiteral("past end") : QStringLiteral("before start"));
     const auto nameOf = [&lookup](const QString& id) {
         const Table* t = lookup(id);
         return t ? t->name : QString();
@@ -84,7 +84,8 @@ bool tableOf(const QJsonObject& data, Table& table)
         if (bounds.size() % 2 != 0)
             return false;
         for (qsizetype i = 0; i + 1 < bounds.size(); i += 2)
-            table.rows.append(Row{.low = bounds.at(i).toInt(), .high = bounds.at(i + 1).toInt(), .weight = 1, .text = {}});
+            table.rows.append(
+                Row{.low = bounds.at(i).toInt(), .high = bounds.at(i + 1).toInt(), .weight = 1, .text = {}});
     }
     return !table.id.isEmpty() && !table.rows.isEmpty() && (table.weighted || !table.formula.isEmpty());
 }

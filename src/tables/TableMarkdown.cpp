@@ -33,8 +33,8 @@ QList<Line> linesOf(const QString& text)
         while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
             ++end;
         lines << Line{++number, text.mid(from, end - from).trimmed()};
-        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size()
-            && text.at(end + 1) == QLatin1Char('\n'))
+        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
+            text.at(end + 1) == QLatin1Char('\n'))
             ++end;
         from = end + 1;
     }
@@ -239,8 +239,8 @@ Imported read(const QString& text, const QString& sourceName)
             table.formula = first;
 
         qsizetype end = k + 2;
-        while (end < lines.size() && !lines.at(end).text.isEmpty() && lines.at(end).text.contains(QLatin1Char('|'))
-               && !headingText(lines.at(end).text))
+        while (end < lines.size() && !lines.at(end).text.isEmpty() && lines.at(end).text.contains(QLatin1Char('|')) &&
+               !headingText(lines.at(end).text))
             ++end;
         QList<QStringList> body;
         for (qsizetype r = k + 2; r < end; ++r) {
@@ -264,8 +264,10 @@ Imported read(const QString& text, const QString& sourceName)
             Row row;
             if (table.weighted) {
                 const RangeRead weight = readRange(cell);
-                if (!weight.ok || weight.low != weight.high || weight.low < 1 || cell.trimmed().startsWith(QLatin1Char('-')))
-                    return at(number, QStringLiteral("\"%1\" is not a weight, a whole number 1 or more").arg(cell.left(40)));
+                if (!weight.ok || weight.low != weight.high || weight.low < 1 ||
+                    cell.trimmed().startsWith(QLatin1Char('-')))
+                    return at(number,
+                              QStringLiteral("\"%1\" is not a weight, a whole number 1 or more").arg(cell.left(40)));
                 row.weight = weight.low;
             } else {
                 const RangeRead range = readRange(cell, maximum);

@@ -15,11 +15,11 @@ namespace {
 // One line of the pasted text, split into the range it begins with and the rest.
 struct Line
 {
-    int number = 0;       // from 1
-    bool cells = false;   // split by tabs or pipes
-    QStringList allCells; // the cells of a split line
-    QString token;        // the leading range or number as written, empty when there is none
-    QString rest;         // the text after it, or the whole line
+    int number = 0;          // from 1
+    bool cells = false;      // split by tabs or pipes
+    QStringList allCells;    // the cells of a split line
+    QString token;           // the leading range or number as written, empty when there is none
+    QString rest;            // the text after it, or the whole line
     bool punctuated = false; // "1." "3:" "4)": surely a row, never a wrapped line
 };
 
@@ -161,8 +161,8 @@ QList<Line> splitLines(const QString& text)
             ++end;
         ++number;
         const QString raw = text.mid(from, end - from);
-        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size()
-            && text.at(end + 1) == QLatin1Char('\n'))
+        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
+            text.at(end + 1) == QLatin1Char('\n'))
             ++end;
         from = end + 1;
         const QString trimmed = raw.trimmed();
@@ -284,8 +284,8 @@ PasteResult paste(const QString& text)
             failAt(range.error);
             return result;
         }
-        if (!line.cells && !line.punctuated && !weightHeader && !result.rows.isEmpty()
-            && range.low <= result.rows.last().high && !open) {
+        if (!line.cells && !line.punctuated && !weightHeader && !result.rows.isEmpty() &&
+            range.low <= result.rows.last().high && !open) {
             // A wrapped line that happens to begin with a number ("3 gold pieces").
             Row& last = result.rows.last();
             const QString more = line.token + QLatin1Char(' ') + line.rest;

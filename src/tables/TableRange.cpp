@@ -106,8 +106,8 @@ bool readSeparator(const QString& s, qsizetype& pos)
         ++pos;
         return true;
     }
-    if (pos + 1 < s.size() && s.at(pos).toLower() == QLatin1Char('t') && s.at(pos + 1).toLower() == QLatin1Char('o')
-        && (pos + 2 == s.size() || !s.at(pos + 2).isLetter())) {
+    if (pos + 1 < s.size() && s.at(pos).toLower() == QLatin1Char('t') && s.at(pos + 1).toLower() == QLatin1Char('o') &&
+        (pos + 2 == s.size() || !s.at(pos + 2).isLetter())) {
         pos += 2;
         return true;
     }
@@ -159,9 +159,8 @@ RangeRead readRange(const QString& text, qint64 formulaMaximum)
             return read;
         }
         if (formulaMaximum < first) {
-            read.error = QStringLiteral("%1 starts above the formula's highest value, %2")
-                             .arg(quoted(s))
-                             .arg(formulaMaximum);
+            read.error =
+                QStringLiteral("%1 starts above the formula's highest value, %2").arg(quoted(s)).arg(formulaMaximum);
             return read;
         }
         last = std::min<qint64>(formulaMaximum, std::numeric_limits<int>::max());

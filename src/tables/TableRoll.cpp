@@ -238,7 +238,10 @@ TableResult rollTable(const Table& table, qint64 modifier, const TableLookup& lo
 QString rollLine(const TableResult& result)
 {
     if (result.deck)
-        return QStringLiteral("drew %1, row %2 (%3 left in the deck)").arg(result.rolled).arg(result.row + 1).arg(result.left);
+        return QStringLiteral("drew %1, row %2 (%3 left in the deck)")
+            .arg(result.rolled)
+            .arg(result.row + 1)
+            .arg(result.left);
     QString line = result.weighted ? QStringLiteral("drew %1 of %2").arg(result.rolled).arg(result.total)
                                    : QStringLiteral("rolled %1").arg(result.rolled);
     if (result.modifier != 0)

@@ -23,20 +23,20 @@ struct TableResult
 {
     QString tableId;
     QString tableName;
-    QString formula;   // the formula rolled; empty for a weighted table
+    QString formula; // the formula rolled; empty for a weighted table
     bool weighted = false;
     bool deck = false;
     qint64 rolled = 0; // the formula's result, or the draw over the weights (1 ... total weight)
     qint64 modifier = 0;
-    qint64 value = 0;  // rolled + modifier
-    qint64 total = 0;  // a weighted table's total weight
+    qint64 value = 0; // rolled + modifier
+    qint64 total = 0; // a weighted table's total weight
     Edge edge = Edge::None;
-    int row = -1;      // the row it gave, from 0
-    int left = 0;      // a deck's rows still to draw after this one
-    QString rowText;   // the row's text as written, links by name
-    QString text;      // the row's text with each link replaced by what it rolled
+    int row = -1;              // the row it gave, from 0
+    int left = 0;              // a deck's rows still to draw after this one
+    QString rowText;           // the row's text as written, links by name
+    QString text;              // the row's text with each link replaced by what it rolled
     QList<TableResult> nested; // each link's rolls, in the order they were made
-    QString error;     // why there is no result: a deck drawn to its end, a link too deep
+    QString error;             // why there is no result: a deck drawn to its end, a link too deep
 
     bool ok() const { return error.isEmpty(); }
 };

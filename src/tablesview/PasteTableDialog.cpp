@@ -84,8 +84,8 @@ void PasteTableDialog::read()
     const qsizetype shown = std::min<qsizetype>(m_result.rows.size(), kPreviewRows);
     for (qsizetype i = 0; i < shown; ++i) {
         const Tables::Row& row = m_result.rows.at(i);
-        auto* range = new QStandardItem(m_result.weighted ? QString::number(row.weight)
-                                                          : Tables::rangeText(row.low, row.high));
+        auto* range =
+            new QStandardItem(m_result.weighted ? QString::number(row.weight) : Tables::rangeText(row.low, row.high));
         auto* text = new QStandardItem(row.text);
         m_model->appendRow({range, text});
     }

@@ -9,8 +9,8 @@
 #include "log/SessionLog.h"
 #include "tables/TableCheck.h"
 #include "tables/TableEdit.h"
-#include "tables/TableImport.h"
 #include "tables/TableFormats.h"
+#include "tables/TableImport.h"
 #include "tables/TableLogEntry.h"
 #include "tables/TablePaste.h"
 #include "tables/TableRange.h"
@@ -175,10 +175,10 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     m_result->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
     m_result->setContextMenuPolicy(Qt::ActionsContextMenu);
 
-    for (QWidget* control : {static_cast<QWidget*>(m_find), static_cast<QWidget*>(m_listView),
-                             static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_kind),
-                             static_cast<QWidget*>(m_formula), static_cast<QWidget*>(m_rowsView),
-                             static_cast<QWidget*>(m_modifier), static_cast<QWidget*>(m_result)})
+    for (QWidget* control :
+         {static_cast<QWidget*>(m_find), static_cast<QWidget*>(m_listView), static_cast<QWidget*>(m_name),
+          static_cast<QWidget*>(m_kind), static_cast<QWidget*>(m_formula), static_cast<QWidget*>(m_rowsView),
+          static_cast<QWidget*>(m_modifier), static_cast<QWidget*>(m_result)})
         plainControl(control);
 
     auto* add = redButton(QStringLiteral("cmdNew"), QStringLiteral("&New"), this);
@@ -259,9 +259,9 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     layout->addLayout(buttons);
     resize(900, 620);
 
-    QWidget* chain[] = {m_find,    m_listView, add,  duplicate,  remove,     m_name,   m_kind,    m_formula,
-                        m_deck,    m_rowsView, addRow, removeRow, saveButton, m_modifier, roll,    reset,
-                        m_result,  pasteTable, import, exportTables, close};
+    QWidget* chain[] = {m_find,    m_listView, add,        duplicate,  remove,    m_name,       m_kind,
+                        m_formula, m_deck,     m_rowsView, addRow,     removeRow, saveButton,   m_modifier,
+                        roll,      reset,      m_result,   pasteTable, import,    exportTables, close};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 
@@ -279,19 +279,18 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     addAction(refreshAction);
 
     connect(m_find, &QLineEdit::textChanged, m_filter, &QSortFilterProxyModel::setFilterFixedString);
-    connect(m_listView->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& index) {
-                if (m_filling)
-                    return;
-                const QString id = index.data(kIdRole).toString();
-                if (id == m_current)
-                    return;
-                if (!settleChanges()) {
-                    select(m_current);
-                    return;
-                }
-                choose(id);
-            });
+    connect(m_listView->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& index) {
+        if (m_filling)
+            return;
+        const QString id = index.data(kIdRole).toString();
+        if (id == m_current)
+            return;
+        if (!settleChanges()) {
+            select(m_current);
+            return;
+        }
+        choose(id);
+    });
     connect(m_name, &QLineEdit::textEdited, this, &TablesWindow::markEdited);
     connect(m_formula, &QLineEdit::textEdited, this, &TablesWindow::markEdited);
     connect(m_deck, &QCheckBox::toggled, this, [this] {
@@ -462,12 +461,12 @@ bool TablesWindow::settleChanges()
 {
     if (!m_edited || !stored(m_current))
         return true;
-    const QMessageBox::StandardButton answer = Messages::show(
-        this, {.text = QStringLiteral("Save the changes to \"%1\"?").arg(stored(m_current)->table.name),
-               .title = QStringLiteral("Tables"),
-               .icon = QMessageBox::Question,
-               .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
-               .defaultButton = QMessageBox::Save});
+    const QMessageBox::StandardButton answer =
+        Messages::show(this, {.text = QStringLiteral("Save the changes to \"%1\"?").arg(stored(m_current)->table.name),
+                              .title = QStringLiteral("Tables"),
+                              .icon = QMessageBox::Question,
+                              .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                              .defaultButton = QMessageBox::Save});
     if (answer == QMessageBox::Save)
         return save();
     if (answer == QMessageBox::Discard) {
@@ -501,11 +500,11 @@ bool TablesWindow::save()
         m_problems->setText(lines.join(QLatin1Char('\n')));
         m_problems->setAccessibleName(m_problems->text());
         m_problems->show();
-        Messages::show(this, {.text = QStringLiteral("\"%1\" cannot be saved:\n%2")
-                                          .arg(table.name.isEmpty() ? old->table.name : table.name,
-                                               lines.join(QLatin1Char('\n'))),
-                              .title = QStringLiteral("Tables"),
-                              .icon = QMessageBox::Warning});
+        Messages::show(
+            this, {.text = QStringLiteral("\"%1\" cannot be saved:\n%2")
+                               .arg(table.name.isEmpty() ? old->table.name : table.name, lines.join(QLatin1Char('\n'))),
+                   .title = QStringLiteral("Tables"),
+                   .icon = QMessageBox::Warning});
         return false;
     }
     QList<StoredTable> saving{*old};
@@ -593,7 +592,8 @@ void TablesWindow::cmdDelete_Click()
                               .icon = QMessageBox::Warning});
         return;
     }
-    if (!Messages::confirm(this, QStringLiteral("Delete the table \"%1\"? The rolls it made stay in the log.").arg(name),
+    if (!Messages::confirm(this,
+                           QStringLiteral("Delete the table \"%1\"? The rolls it made stay in the log.").arg(name),
                            QStringLiteral("Delete Table")))
         return;
     QList<StoredTable> none;
@@ -616,7 +616,8 @@ void TablesWindow::cmdPaste_Click()
         return;
     const PasteResult pasted = dialog.result();
     Table table;
-    table.name = pasted.title.trimmed().isEmpty() ? QStringLiteral("Pasted table") : pasted.title.trimmed().left(kMaxNameLength);
+    table.name =
+        pasted.title.trimmed().isEmpty() ? QStringLiteral("Pasted table") : pasted.title.trimmed().left(kMaxNameLength);
     table.weighted = pasted.weighted;
     table.formula = pasted.formula;
     QList<EditedRow> rows;
@@ -630,8 +631,10 @@ void TablesWindow::cmdImport_Click()
     if (!settleChanges())
         return;
     const QStringList files = PrintDialogs::openFileNames(
-        this, {.title = QStringLiteral("Import Tables"), .folder = startFolder(),
-               .filter = QStringLiteral("Tables (*.json *.csv *.md *.markdown);;All files (*)"), .folderOnly = false});
+        this, {.title = QStringLiteral("Import Tables"),
+               .folder = startFolder(),
+               .filter = QStringLiteral("Tables (*.json *.csv *.md *.markdown);;All files (*)"),
+               .folderOnly = false});
     if (files.isEmpty())
         return;
     QList<ExchangedTable> imported;
@@ -640,7 +643,8 @@ void TablesWindow::cmdImport_Click()
         QFile file(path);
         const QString shown = QFileInfo(path).fileName();
         if (QFileInfo(path).size() > kMaxImportBytes) {
-            errors << QStringLiteral("%1: the file is larger than %2 MB").arg(shown).arg(kMaxImportBytes / (1024 * 1024));
+            errors
+                << QStringLiteral("%1: the file is larger than %2 MB").arg(shown).arg(kMaxImportBytes / (1024 * 1024));
             continue;
         }
         if (!file.open(QIODevice::ReadOnly)) {
@@ -699,12 +703,17 @@ void TablesWindow::cmdExport_Click()
             chosen.append(table->table);
     if (chosen.isEmpty())
         return;
-    const QString proposed = QDir(startFolder()).filePath(
-        fileNameFor(chosen.size() == 1 ? chosen.constFirst().name : QStringLiteral("Tables"), Format::Json));
+    const QString proposed =
+        QDir(startFolder())
+            .filePath(
+                fileNameFor(chosen.size() == 1 ? chosen.constFirst().name : QStringLiteral("Tables"), Format::Json));
     QString filter;
-    const QString path = PrintDialogs::saveFileName(
-        this, {.title = QStringLiteral("Export Tables"), .proposedPath = proposed, .filter = filters(), .suffix = QStringLiteral("json")},
-        &filter);
+    const QString path = PrintDialogs::saveFileName(this,
+                                                    {.title = QStringLiteral("Export Tables"),
+                                                     .proposedPath = proposed,
+                                                     .filter = filters(),
+                                                     .suffix = QStringLiteral("json")},
+                                                    &filter);
     if (path.isEmpty())
         return;
     Format format = formatOf(path, QByteArray());
@@ -727,9 +736,10 @@ void TablesWindow::cmdExport_Click()
         write(path, exportTables(out, format));
     }
     if (!failed.isEmpty())
-        Messages::show(this, {.text = QStringLiteral("The tables could not be exported:\n") + failed.join(QLatin1Char('\n')),
-                              .title = QStringLiteral("Export Tables"),
-                              .icon = QMessageBox::Warning});
+        Messages::show(this,
+                       {.text = QStringLiteral("The tables could not be exported:\n") + failed.join(QLatin1Char('\n')),
+                        .title = QStringLiteral("Export Tables"),
+                        .icon = QMessageBox::Warning});
 }
 
 void TablesWindow::cmdRoll_Click()

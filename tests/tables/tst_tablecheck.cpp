@@ -4,6 +4,8 @@
 
 #include "TableFixtures.h"
 
+#include "TextLiterals.h"
+
 #include <QTest>
 
 using namespace Tables;
@@ -41,37 +43,38 @@ void TestTableCheck::problemsNamedWithTheirRow_data()
 
     const QString id = QStringLiteral("t");
     const QString name = QStringLiteral("Road");
-    QTest::newRow("sound") << rangedTable(id, name, QStringLiteral("1d6"), {{1, 3, "a"}, {4, 6, "b"}})
-                           << QStringList{};
+    QTest::newRow("sound") << rangedTable(id, name, QStringLiteral("1d6"), {{1, 3, "a"}, {4, 6, "b"}}) << QStringList{};
     QTest::newRow("a gap") << rangedTable(id, name, QStringLiteral("1d6"), {{1, 2, "a"}, {5, 6, "b"}})
-                           << QStringList{"Row 2: no row holds 3–4 (before row 2)"};
+                           << QStringList{"Row 2: no row holds 3–4 (before row 2)"_q};
     QTest::newRow("a gap at the end") << rangedTable(id, name, QStringLiteral("1d20"), {{1, 18, "a"}})
-                                      << QStringList{"no row holds 19–20 (after the last row)"};
+                                      << QStringList{"no row holds 19–20 (after the last row)"_q};
     QTest::newRow("an overlap") << rangedTable(id, name, QStringLiteral("1d6"), {{1, 4, "a"}, {3, 6, "b"}})
-                                << QStringList{"Row 2: 3–4 is also on row 1"};
+                                << QStringList{"Row 2: 3–4 is also on row 1"_q};
     QTest::newRow("a row the formula never reaches")
         << rangedTable(id, name, QStringLiteral("1d4"), {{1, 4, "a"}, {5, 6, "b"}})
-        << QStringList{"Row 2: 5–6 holds no value 1d4 gives (1–4)"};
+        << QStringList{"Row 2: 5–6 holds no value 1d4 gives (1–4)"_q};
     QTest::newRow("2d6 from 2") << rangedTable(id, name, QStringLiteral("2d6"), {{1, 7, "a"}, {8, 12, "b"}})
                                 << QStringList{};
     QTest::newRow("an empty text") << rangedTable(id, name, QStringLiteral("1d2"), {{1, 1, "a"}, {2, 2, "  "}})
-                                   << QStringList{"Row 2: the text is empty"};
+                                   << QStringList{"Row 2: the text is empty"_q};
     QTest::newRow("a weight of 0") << weightedTable(id, name, {{2, "a"}, {0, "b"}})
-                                   << QStringList{"Row 2: a weight must be a positive whole number"};
+                                   << QStringList{"Row 2: a weight must be a positive whole number"_q};
     QTest::newRow("no formula") << rangedTable(id, name, QString(), {{1, 1, "a"}})
-                                << QStringList{"The table needs a formula, such as 1d20"};
+                                << QStringList{"The table needs a formula, such as 1d20"_q};
     QTest::newRow("a repeated formula") << rangedTable(id, name, QStringLiteral("6x 1d6"), {{1, 6, "a"}})
-                                        << QStringList{"The formula must give one number, not a repeated roll"};
+                                        << QStringList{"The formula must give one number, not a repeated roll"_q};
     QTest::newRow("a name taken, case aside")
         << rangedTable(id, QStringLiteral("weather"), QStringLiteral("1d1"), {{1, 1, "a"}})
-        << QStringList{"Another table is named \"Weather\""};
+        << QStringList{"Another table is named \"Weather\""_q};
     QTest::newRow("a link to a missing table")
         << rangedTable(id, name, QStringLiteral("1d2"), {{1, 1, "[[Fog bank]]"}, {2, 2, "[[@gone]]"}})
-        << QStringList{"Row 1: no table is named \"Fog bank\"", "Row 2: a link names a table that no longer exists"};
+        << QStringList{"Row 1: no table is named \"Fog bank\""_q,
+                       "Row 2: a link names a table that no longer exists"_q};
     QTest::newRow("a link count out of bounds")
         << rangedTable(id, name, QStringLiteral("1d1"), {{1, 1, "[[1d200 @weather]]"}})
-        << QStringList{"Row 1: \"1d200\" is no count of rolls from 0 to 100"};
-    QTest::newRow("no rows") << rangedTable(id, name, QStringLiteral("1d6"), {}) << QStringList{"The table has no rows"};
+        << QStringList{"Row 1: \"1d200\" is no count of rolls from 0 to 100"_q};
+    QTest::newRow("no rows") << rangedTable(id, name, QStringLiteral("1d6"), {})
+                             << QStringList{"The table has no rows"_q};
 }
 
 void TestTableCheck::problemsNamedWithTheirRow()
@@ -89,9 +92,9 @@ void TestTableCheck::linkLoopsAndDepth()
     QCOMPARE(problemsOf(a, {b, c}), QStringList{});
     // C saved with a link back to A closes the loop: refused where C is saved.
     c.rows[0].text = QStringLiteral("[[@a]]");
-    QCOMPARE(problemsOf(c, {a, b}), QStringList{"Row 1: [[A]] runs in a loop: C → A → B → C"});
+    QCOMPARE(problemsOf(c, {a, b}), QStringList{"Row 1: [[A]] runs in a loop: C → A → B → C"_q});
     c.rows[0].text = QStringLiteral("[[@c]]");
-    QCOMPARE(problemsOf(c, {a, b}), QStringList{"Row 1: [[C]] links the table to itself"});
+    QCOMPARE(problemsOf(c, {a, b}), QStringList{"Row 1: [[C]] links the table to itself"_q});
 
     QList<Table> chain;
     for (int i = 0; i < kMaxLinkDepth + 1; ++i)
@@ -100,7 +103,7 @@ void TestTableCheck::linkLoopsAndDepth()
     for (int i = 0; i + 1 < chain.size(); ++i)
         chain[i].rows[0].text = QStringLiteral("[[@t%1]]").arg(i + 1);
     QCOMPARE(problemsOf(chain.at(1), chain), QStringList{});
-    QCOMPARE(problemsOf(chain.at(0), chain), QStringList{"Row 1: [[T1]] leads more than 10 tables deep"});
+    QCOMPARE(problemsOf(chain.at(0), chain), QStringList{"Row 1: [[T1]] leads more than 10 tables deep"_q});
 }
 
 void TestTableCheck::editedTextReadsRangesAndBindsLinks_data()
@@ -110,10 +113,10 @@ void TestTableCheck::editedTextReadsRangesAndBindsLinks_data()
     QTest::addColumn<QStringList>("problems");
 
     QTest::newRow("d100 with 00 and leading zeros")
-        << "d%" << QStringList{"01–02", "03-50", "51 – 99", "00"} << QStringList{};
-    QTest::newRow("an em dash") << "1d4" << QStringList{"1—2", "3-4"} << QStringList{};
-    QTest::newRow("a range that does not read") << "1d4" << QStringList{"1-2", "three"}
-                                                << QStringList{"Row 2: \"three\" is not a range"};
+        << "d%"_q << QStringList{"01–02"_q, "03-50"_q, "51 – 99"_q, "00"_q} << QStringList{};
+    QTest::newRow("an em dash") << "1d4"_q << QStringList{"1—2"_q, "3-4"_q} << QStringList{};
+    QTest::newRow("a range that does not read")
+        << "1d4"_q << QStringList{"1-2"_q, "three"_q} << QStringList{"Row 2: \"three\" is not a range"_q};
 }
 
 void TestTableCheck::editedTextReadsRangesAndBindsLinks()
@@ -132,7 +135,7 @@ void TestTableCheck::editedTextReadsRangesAndBindsLinks()
     QStringList found;
     for (const Problem& problem : edited.problems)
         found << problemText(problem);
-    QCOMPARE(found, problems);
+    QVERIFY2(found == problems, qPrintable(found.join(QLatin1Char('\n'))));
     if (problems.isEmpty()) {
         QCOMPARE(edited.table.rows.constLast().high, edited.table.rows.constLast().high);
         QCOMPARE(edited.table.rows.constFirst().text, QStringLiteral("then [[@weather]]"));

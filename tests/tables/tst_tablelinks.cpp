@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/TableLinks.h"
 
+#include "TextLiterals.h"
 #include <QHash>
+
 #include <QTest>
 
 using namespace Tables;
@@ -41,15 +43,15 @@ void TestTableLinks::readsLinks_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("found"); // count|target per link
 
-    QTest::newRow("one link") << "A storm: [[Weather]]." << QStringList{"|Weather"};
-    QTest::newRow("a count") << "[[2d4 Goblin pockets]]" << QStringList{"2d4|Goblin pockets"};
-    QTest::newRow("a number count") << "[[3 Weather]]" << QStringList{"3|Weather"};
-    QTest::newRow("a name that begins with a number") << "[[100 Rumours]]" << QStringList{"|100 Rumours"};
-    QTest::newRow("a first word that is no notation") << "[[Old Weather]]" << QStringList{"|Old Weather"};
-    QTest::newRow("two links") << "[[Weather]] and [[d2 Weather]]" << QStringList{"|Weather", "d2|Weather"};
-    QTest::newRow("unclosed") << "[[Weather" << QStringList{};
-    QTest::newRow("empty") << "[[ ]] x" << QStringList{};
-    QTest::newRow("innermost of nested brackets") << "[[a [[Weather]]" << QStringList{"|Weather"};
+    QTest::newRow("one link") << "A storm: [[Weather]]."_q << QStringList{"|Weather"_q};
+    QTest::newRow("a count") << "[[2d4 Goblin pockets]]"_q << QStringList{"2d4|Goblin pockets"_q};
+    QTest::newRow("a number count") << "[[3 Weather]]"_q << QStringList{"3|Weather"_q};
+    QTest::newRow("a name that begins with a number") << "[[100 Rumours]]"_q << QStringList{"|100 Rumours"_q};
+    QTest::newRow("a first word that is no notation") << "[[Old Weather]]"_q << QStringList{"|Old Weather"_q};
+    QTest::newRow("two links") << "[[Weather]] and [[d2 Weather]]"_q << QStringList{"|Weather"_q, "d2|Weather"_q};
+    QTest::newRow("unclosed") << "[[Weather"_q << QStringList{};
+    QTest::newRow("empty") << "[[ ]] x"_q << QStringList{};
+    QTest::newRow("innermost of nested brackets") << "[[a [[Weather]]"_q << QStringList{"|Weather"_q};
 }
 
 void TestTableLinks::readsLinks()
@@ -67,10 +69,14 @@ void TestTableLinks::keptByIdAndShownByName_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("kept");
 
-    QTest::newRow("plain text") << "a rusty key" << "a rusty key";
-    QTest::newRow("one link") << "Rain, then [[Weather]]" << "Rain, then [[@w-1]]";
-    QTest::newRow("counted") << "[[2d4 Goblin pockets]] and [[Weather]]" << "[[2d4 @g-2]] and [[@w-1]]";
-    QTest::newRow("a name with a number") << "[[100 Rumours]]" << "[[@r-3]]";
+    QTest::newRow("plain text") << "a rusty key"_q
+                                << "a rusty key"_q;
+    QTest::newRow("one link") << "Rain, then [[Weather]]"_q
+                              << "Rain, then [[@w-1]]"_q;
+    QTest::newRow("counted") << "[[2d4 Goblin pockets]] and [[Weather]]"_q
+                             << "[[2d4 @g-2]] and [[@w-1]]"_q;
+    QTest::newRow("a name with a number") << "[[100 Rumours]]"_q
+                                          << "[[@r-3]]"_q;
 }
 
 void TestTableLinks::keptByIdAndShownByName()
@@ -90,9 +96,10 @@ void TestTableLinks::missingNamesAreListed()
              QStringLiteral("[[Fog]], [[@w-1]], [[2 Fog]], [[Hail]]"));
     QCOMPARE(missing, (QStringList{QStringLiteral("Fog"), QStringLiteral("Hail")}));
     // A renamed or deleted table: its links read by the new name, or "?".
-    QCOMPARE(withNames(QStringLiteral("[[@w-1]] [[2 @gone]]"),
-                       [](const QString& id) { return id == QLatin1String("w-1") ? QStringLiteral("Sky") : QString(); }),
-             QStringLiteral("[[Sky]] [[2 ?]]"));
+    QCOMPARE(
+        withNames(QStringLiteral("[[@w-1]] [[2 @gone]]"),
+                  [](const QString& id) { return id == QLatin1String("w-1") ? QStringLiteral("Sky") : QString(); }),
+        QStringLiteral("[[Sky]] [[2 ?]]"));
 }
 
 QTEST_GUILESS_MAIN(TestTableLinks)

@@ -5,6 +5,8 @@
 #include "ScriptedRandom.h"
 #include "TableFixtures.h"
 
+#include "TextLiterals.h"
+
 #include <QTest>
 
 using namespace Tables;
@@ -14,8 +16,8 @@ const Table kRoad = rangedTable(QStringLiteral("road"), QStringLiteral("Road"), 
                                 {{1, 10, "Nothing"}, {11, 18, "Wolves"}, {19, 20, "A troll"}});
 const Table kWeather = rangedTable(QStringLiteral("weather"), QStringLiteral("Weather"), QStringLiteral("1d4"),
                                    {{1, 2, "Rain"}, {3, 4, "Fog"}});
-const Table kPockets = weightedTable(QStringLiteral("pockets"), QStringLiteral("Goblin pockets"),
-                                     {{3, "a copper coin"}, {1, "lint"}});
+const Table kPockets =
+    weightedTable(QStringLiteral("pockets"), QStringLiteral("Goblin pockets"), {{3, "a copper coin"}, {1, "lint"}});
 const Table kCamp = rangedTable(QStringLiteral("camp"), QStringLiteral("Camp"), QStringLiteral("1d2"),
                                 {{1, 1, "Quiet; [[@weather]]"}, {2, 2, "Goblins with [[1d3 @pockets]]"}});
 
@@ -50,11 +52,14 @@ void TestTableRoll::modifierAndEnds_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
 
-    QTest::newRow("plain") << 12 << 0 << "Wolves" << "rolled 12";
-    QTest::newRow("modifier within") << 9 << 2 << "Wolves" << "rolled 9 +2 = 11";
-    QTest::newRow("past the end") << 19 << 2 << "A troll" << "rolled 19 +2 = 21, past the end: the last row";
-    QTest::newRow("before the start") << 1 << -3 << "Nothing"
-                                      << "rolled 1 -3 = -2, before the start: the first row";
+    QTest::newRow("plain") << 12 << 0 << "Wolves"_q
+                           << "rolled 12"_q;
+    QTest::newRow("modifier within") << 9 << 2 << "Wolves"_q
+                                     << "rolled 9 +2 = 11"_q;
+    QTest::newRow("past the end") << 19 << 2 << "A troll"_q
+                                  << "rolled 19 +2 = 21, past the end: the last row"_q;
+    QTest::newRow("before the start") << 1 << -3 << "Nothing"_q
+                                      << "rolled 1 -3 = -2, before the start: the first row"_q;
 }
 
 void TestTableRoll::modifierAndEnds()
@@ -123,8 +128,8 @@ void TestTableRoll::linksStopAtTheDepthLimit()
     // A chain longer than the limit, as another copy of the program might leave it.
     QList<Table> chain;
     for (int i = 0; i <= kMaxLinkDepth + 2; ++i)
-        chain.append(rangedTable(QString::number(i), QStringLiteral("T%1").arg(i), QStringLiteral("1d1"),
-                                 {{1, 1, "x"}}));
+        chain.append(
+            rangedTable(QString::number(i), QStringLiteral("T%1").arg(i), QStringLiteral("1d1"), {{1, 1, "x"}}));
     for (int i = 0; i + 1 < chain.size(); ++i)
         chain[i].rows[0].text = QStringLiteral("[[@%1]]").arg(i + 1);
     ScriptedRandom source;
@@ -148,8 +153,7 @@ void TestTableRoll::sharesFollowFormulaAndModifier_data()
     QTest::addColumn<QList<double>>("shares");
 
     QTest::newRow("1d20") << kRoad << 0 << QList<double>{0.5, 0.4, 0.1};
-    QTest::newRow("1d20 +2: the last row takes what falls past the end")
-        << kRoad << 2 << QList<double>{0.4, 0.4, 0.2};
+    QTest::newRow("1d20 +2: the last row takes what falls past the end") << kRoad << 2 << QList<double>{0.4, 0.4, 0.2};
     QTest::newRow("1d20 -12") << kRoad << -12 << QList<double>{1.0, 0.0, 0.0};
     QTest::newRow("2d6") << rangedTable(QStringLiteral("w"), QStringLiteral("W"), QStringLiteral("2d6"),
                                         {{2, 6, "low"}, {7, 7, "seven"}, {8, 12, "high"}})
