@@ -115,7 +115,7 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     : OwnWindow(QStringLiteral("frmTables"), QStringLiteral("Tables"), parent), m_store(*store),
       m_find(new QLineEdit(this)), m_list(new QStandardItemModel(this)), m_filter(new QSortFilterProxyModel(this)),
       m_listView(new QListView(this)), m_name(new QLineEdit(this)), m_kind(new QComboBox(this)),
-      m_formula(new QLineEdit(this)), m_deck(new QCheckBox(QStringLiteral("Dra&w without replacement (a deck)"), this)),
+      m_formula(new QLineEdit(this)), m_deck(new QCheckBox(QStringLiteral("Draw without replacement (a dec&k)"), this)),
       m_rows(new TableRowsModel(this)), m_rowsView(new QTableView(this)), m_problems(new QLabel(this)),
       m_modifier(new QSpinBox(this)), m_deckLeft(new QLabel(this)), m_result(new QPlainTextEdit(this)),
       m_editor(new QWidget(this))
@@ -188,10 +188,10 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     auto* import = redButton(QStringLiteral("cmdImport"), QStringLiteral("&Import…"), this);
     auto* exportTables = redButton(QStringLiteral("cmdExport"), QStringLiteral("E&xport…"), this);
     auto* addRow = redButton(QStringLiteral("cmdAddRow"), QStringLiteral("&Add Row"), this);
-    auto* removeRow = redButton(QStringLiteral("cmdRemoveRow"), QStringLiteral("Re&move Row"), this);
+    auto* removeRow = redButton(QStringLiteral("cmdRemoveRow"), QStringLiteral("Remo&ve Row"), this);
     auto* saveButton = redButton(QStringLiteral("cmdSave"), QStringLiteral("&Save"), this);
     auto* roll = redButton(QStringLiteral("cmdRoll"), QStringLiteral("&Roll"), this);
-    auto* reset = redButton(QStringLiteral("cmdResetDeck"), QStringLiteral("R&eset Deck"), this);
+    auto* reset = redButton(QStringLiteral("cmdResetDeck"), QStringLiteral("Rese&t Deck"), this);
     auto* close = redButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
 
     // The list of tables, left.
@@ -232,13 +232,13 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     rowButtons->addWidget(saveButton);
     editorLayout->addLayout(rowButtons);
     auto* rollRow = new QHBoxLayout;
-    rollRow->addWidget(captionFor(QStringLiteral("Modi&fier:"), m_modifier, m_editor));
+    rollRow->addWidget(captionFor(QStringLiteral("Modifi&er:"), m_modifier, m_editor));
     rollRow->addWidget(m_modifier);
     rollRow->addWidget(roll);
     rollRow->addWidget(reset);
     rollRow->addWidget(m_deckLeft, 1);
     editorLayout->addLayout(rollRow);
-    editorLayout->addWidget(captionFor(QStringLiteral("Resul&t:"), m_result, m_editor));
+    editorLayout->addWidget(captionFor(QStringLiteral("Resu&lt:"), m_result, m_editor));
     editorLayout->addWidget(m_result, 1);
 
     auto* splitter = new QSplitter(Qt::Horizontal, this);
