@@ -1,0 +1,240 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tablesview/TablesWindow.h"
+
+#include "MessageBoxSpy.h"
+#include "ScriptedRandom.h"
+#include "WindowTest.h"
+#include "app/AniPushButton.h"
+#include "app/PrintDialogs.h"
+#include "log/LogStore.h"
+#include "log/SessionLog.h"
+#include "tables/TableLogEntry.h"
+#include "tables/TableStore.h"
+#include "tablesview/TableRowsModel.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Tables;
+
+namespace {
+template <typename T> T* child(QWidget* window, const char* name)
+{
+    auto* found = window->findChild<T*>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no child %s", name);
+    return found;
+}
+
+void click(QWidget* window, const char* button)
+{
+    QTest::mouseClick(child<AniPushButton>(window, button), Qt::LeftButton);
+}
+
+void setCell(QWidget* window, int row, int column, const QString& text)
+{
+    auto* view = child<QTableView>(window, "tblRows");
+    view->model()->setData(view->model()->index(row, column), text);
+}
+
+float drawFor(int face, int count)
+{
+    return static_cast<float>((face - 0.5) / count);
+}
+} // namespace
+
+class TestTablesWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void newTableIsCheckedOnSave();
+    void rollShowsAndLogsWithModifier();
+    void importRefusesABadFileWhole();
+    void exportReadsBack();
+
+private:
+    TablesWindow* open();
+    std::unique_ptr<QTemporaryDir> m_dir;
+    LogStore* m_store = nullptr;
+};
+
+void TestTablesWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    auto store = std::make_unique<LogStore>(m_dir->filePath(QStringLiteral("log.sqlite")));
+    m_store = store.get();
+    SessionLog::instance().setStore(std::move(store));
+    SessionLog::instance().setEnabled(true);
+}
+
+void TestTablesWindow::cleanup()
+{
+    Messages::setHook({});
+    PrintDialogs::setOpenHook({});
+    PrintDialogs::setSaveHook({});
+    if (TablesWindow* window = TablesWindow::current())
+        window->close();
+    WindowTest::unloadAll();
+    QVERIFY(WindowTest::visibleTopLevels().isEmpty());
+}
+
+TablesWindow* TestTablesWindow::open()
+{
+    TablesWindow::showOver(nullptr);
+    TablesWindow* window = TablesWindow::current();
+    return window && QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+void TestTablesWindow::newTableIsCheckedOnSave()
+{
+    TablesWindow* window = open();
+    QVERIFY(window);
+    click(window, "cmdNew");
+    child<QLineEdit>(window, "txtName")->setText(QStringLiteral("Mirewood"));
+    QTest::keyClicks(child<QLineEdit>(window, "txtName"), QStringLiteral(" road"));
+    // Rows 1-6 of a new table; row 3 made to overlap row 2, row 6's text emptied.
+    setCell(window, 2, TableRowsModel::Range, QStringLiteral("2–3"));
+    setCell(window, 5, TableRowsModel::Text, QString());
+    MessageBoxSpy boxes;
+    boxes.expect();
+    click(window, "cmdSave");
+    QVERIFY(boxes.allAnswered());
+    const QString problems = child<QLabel>(window, "lblProblems")->text();
+    QVERIFY2(problems.contains(QStringLiteral("Row 3: 2 is also on row 2")), qPrintable(problems));
+    QVERIFY2(problems.contains(QStringLiteral("Row 6: the text is empty")), qPrintable(problems));
+    QCOMPARE(TableStore(*m_store).load().size(), 0);
+
+    setCell(window, 2, TableRowsModel::Range, QStringLiteral("3"));
+    setCell(window, 5, TableRowsModel::Text, QStringLiteral("<b>x</b>"));
+    click(window, "cmdSave");
+    QCOMPARE(boxes.requests().size(), 1);
+    const QList<StoredTable> kept = TableStore(*m_store).load();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.at(0).table.name, QStringLiteral("Mirewood road"));
+    QCOMPARE(kept.at(0).table.rows.at(5).text, QStringLiteral("<b>x</b>"));
+}
+
+void TestTablesWindow::rollShowsAndLogsWithModifier()
+{
+    QList<StoredTable> tables{
+        {.table = {.id = QStringLiteral("w"),
+                   .name = QStringLiteral("Weather"),
+                   .formula = QStringLiteral("1d2"),
+                   .weighted = false,
+                   .deck = false,
+                   .rows = {{.low = 1, .high = 1, .weight = 1, .text = QStringLiteral("Rain")},
+                            {.low = 2, .high = 2, .weight = 1, .text = QStringLiteral("Hail")}}},
+         .revision = 0,
+         .drawn = {}},
+        {.table = {.id = QStringLiteral("r"),
+                   .name = QStringLiteral("Road"),
+                   .formula = QStringLiteral("1d20"),
+                   .weighted = false,
+                   .deck = false,
+                   .rows = {{.low = 1, .high = 19, .weight = 1, .text = QStringLiteral("Quiet")},
+                            {.low = 20, .high = 20, .weight = 1, .text = QStringLiteral("A storm: [[@w]]")}}},
+         .revision = 0,
+         .drawn = {}}};
+    TableStore store(*m_store);
+    QVERIFY(store.save(tables).ok());
+    TablesWindow* window = open();
+    QVERIFY(window);
+    child<QLineEdit>(window, "txtFind")->setText(QStringLiteral("road"));
+    QTest::keyClick(child<QWidget>(window, "lstTables"), Qt::Key_Home);
+    QCOMPARE(child<QLineEdit>(window, "txtName")->text(), QStringLiteral("Road"));
+    child<QSpinBox>(window, "spnModifier")->setValue(2);
+    ScriptedRandom source({drawFor(19, 20), drawFor(2, 2)});
+    click(window, "cmdRoll");
+    const QString shown = child<QPlainTextEdit>(window, "txtResult")->toPlainText();
+    QVERIFY2(shown.contains(QStringLiteral("Road (1d20): rolled 19 +2 = 21, past the end: the last row")),
+             qPrintable(shown));
+    QVERIFY2(shown.contains(QStringLiteral("A storm: [Weather: Hail]")), qPrintable(shown));
+    QCOMPARE(window->results(), shown);
+
+    const QList<LogEntry> logged = m_store->entries({});
+    QCOMPARE(logged.size(), 1);
+    QCOMPARE(logged.at(0).tool, TableLog::kTool);
+    QCOMPARE(logged.at(0).summary, QStringLiteral("Road: A storm: [Weather: Hail]"));
+    const QJsonObject data = QJsonDocument::fromJson(logged.at(0).data.toUtf8()).object();
+    QCOMPARE(data.value(TableKeys::kModifier).toInt(), 2);
+    QCOMPARE(data.value(TableKeys::kEdge).toString(), QStringLiteral("past end"));
+}
+
+void TestTablesWindow::importRefusesABadFileWhole()
+{
+    const QString path = m_dir->filePath(QStringLiteral("Mirewood.csv"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("range,text\n1-3,Wolves\n5-6,Bandits\n");
+    file.close();
+    PrintDialogs::setOpenHook([&path](const OpenFilesRequest&) { return QStringList{path}; });
+    TablesWindow* window = open();
+    MessageBoxSpy boxes;
+    boxes.expect();
+    click(window, "cmdImport");
+    QVERIFY(boxes.allAnswered());
+    QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("no row holds 4")), qPrintable(boxes.texts().value(0)));
+    QCOMPARE(TableStore(*m_store).load().size(), 0);
+
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("range,text\n1-3,Wolves\n4-6,\"Bandits, \"\"armed\"\"\"\n");
+    file.close();
+    boxes.expect();
+    click(window, "cmdImport");
+    const QList<StoredTable> kept = TableStore(*m_store).load();
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(kept.at(0).table.name, QStringLiteral("Mirewood"));
+    QCOMPARE(kept.at(0).table.rows.at(1).text, QStringLiteral("Bandits, \"armed\""));
+}
+
+void TestTablesWindow::exportReadsBack()
+{
+    QList<StoredTable> tables{
+        {.table = {.id = QStringLiteral("w"),
+                   .name = QStringLiteral("Weather"),
+                   .formula = QStringLiteral("1d2"),
+                   .weighted = false,
+                   .deck = true,
+                   .rows = {{.low = 1, .high = 1, .weight = 1, .text = QStringLiteral("Rain | sleet")},
+                            {.low = 2, .high = 2, .weight = 1, .text = QStringLiteral("Hail, \"big\"")}}},
+         .revision = 0,
+         .drawn = {}}};
+    QVERIFY(TableStore(*m_store).save(tables).ok());
+    TablesWindow* window = open();
+    for (const char* suffix : {"json", "md", "csv"}) {
+        const QString path = m_dir->filePath(QStringLiteral("out.") + QString::fromLatin1(suffix));
+        PrintDialogs::setSaveHook([&path](const SaveFileRequest&) { return path; });
+        click(window, "cmdExport");
+        QVERIFY2(QFile::exists(path), suffix);
+        // Read back as a second table.
+        PrintDialogs::setOpenHook([&path](const OpenFilesRequest&) { return QStringList{path}; });
+        MessageBoxSpy boxes;
+        boxes.expect();
+        click(window, "cmdImport");
+        QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("1 table imported")),
+                 qPrintable(boxes.texts().value(0)));
+        QList<StoredTable> kept = TableStore(*m_store).load();
+        QCOMPARE(kept.size(), 2);
+        const auto copy = std::find_if(kept.cbegin(), kept.cend(),
+                                       [](const StoredTable& t) { return t.table.id != QLatin1String("w"); });
+        QCOMPARE(copy->table.rows, tables.at(0).table.rows);
+        QList<StoredTable> none;
+        QVERIFY(TableStore(*m_store).save(none, {copy->table.id}).ok());
+        window->refresh();
+    }
+}
+
+QTEST_MAIN(TestTablesWindow)
+#include "tst_tableswindow.moc"
