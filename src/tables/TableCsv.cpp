@@ -37,6 +37,12 @@ QList<Record> records(const QString& text, QString* error)
     qsizetype i = 0;
     int line = 1;
     while (i < n) {
+        if (text.at(i) == cr || text.at(i) == lf) {
+            // An empty line, quickly.
+            i += (text.at(i) == cr && i + 1 < n && text.at(i + 1) == lf) ? 2 : 1;
+            ++line;
+            continue;
+        }
         Record record;
         record.line = line;
         for (;;) {

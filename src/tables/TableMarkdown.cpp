@@ -22,8 +22,9 @@ struct Line
     QString text;   // blanks at its ends dropped
 };
 
-// Lines end at LF, CRLF or a CR alone, so no cell ever holds a line break.
-QList<Line> linesOf(const QString& text)
+// The lines that are not blank. Lines end at LF, CRLF or a CR alone, so no
+// cell ever holds a line break.
+QList<Line> linesOf(const QString& text, int* count)
 {
     QList<Line> lines;
     int number = 0;
@@ -32,12 +33,16 @@ QList<Line> linesOf(const QString& text)
         qsizetype end = from;
         while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
             ++end;
-        lines << Line{++number, text.mid(from, end - from).trimmed()};
+        ++number;
+        const QString line = text.mid(from, end - from).trimmed();
+        if (!line.isEmpty())
+            lines << Line{number, line};
         if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
             text.at(end + 1) == QLatin1Char('\n'))
             ++end;
         from = end + 1;
     }
+    *count = number;
     return lines;
 }
 
@@ -194,7 +199,8 @@ QString numbered(const QString& name, int number)
 
 Imported read(const QString& text, const QString& sourceName)
 {
-    const QList<Line> lines = linesOf(text);
+    int count = 0;
+    const QList<Line> lines = linesOf(text, &count);
     Imported imported;
     QList<bool> named;
     QString heading;
@@ -215,7 +221,8 @@ Imported read(const QString& text, const QString& sourceName)
             deck = true;
             continue;
         }
-        if (!line.text.contains(QLatin1Char('|')) || k + 1 >= lines.size() || !isSeparator(lines.at(k + 1).text))
+        if (!line.text.contains(QLatin1Char('|')) || k + 1 >= lines.size() ||
+            lines.at(k + 1).number != line.number + 1 || !isSeparator(lines.at(k + 1).text))
             continue;
 
         // A table: its header, the separator, then rows up to the first line that is none.
@@ -239,8 +246,9 @@ Imported read(const QString& text, const QString& sourceName)
             table.formula = first;
 
         qsizetype end = k + 2;
-        while (end < lines.size() && !lines.at(end).text.isEmpty() && lines.at(end).text.contains(QLatin1Char('|')) &&
-               !headingText(lines.at(end).text))
+        // A blank line ends the table, as does a line without a pipe.
+        while (end < lines.size() && lines.at(end).number == lines.at(end - 1).number + 1 &&
+               lines.at(end).text.contains(QLatin1Char('|')) && !headingText(lines.at(end).text))
             ++end;
         QList<QStringList> body;
         for (qsizetype r = k + 2; r < end; ++r) {
@@ -299,7 +307,7 @@ Imported read(const QString& text, const QString& sourceName)
         return Exchange::failed(
             QStringLiteral("line %1: no table found; a table is a row of cells between pipes with a |---|---| line "
                            "under it")
-                .arg(lines.size()));
+                .arg(count));
     const qsizetype unnamed = named.count(false);
     int number = 0;
     const QString base = Exchange::nameFromSource(sourceName);

@@ -240,8 +240,13 @@ PasteResult paste(const QString& text)
                     headerFormula = cell.trimmed();
             }
         }
-        if (!line.cells && !header && result.title.isEmpty())
-            result.title = line.rest.left(kMaxNameLength).trimmed();
+        if (!line.cells && !header && result.title.isEmpty()) {
+            // A Markdown heading names the table without its "#".
+            QString title = line.rest;
+            while (title.startsWith(QLatin1Char('#')))
+                title.remove(0, 1);
+            result.title = title.trimmed().left(kMaxNameLength).trimmed();
+        }
     }
     qint64 maximum = 0;
     if (!headerFormula.isEmpty()) {
