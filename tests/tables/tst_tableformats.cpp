@@ -50,8 +50,8 @@ ExchangedTable weightedDeck()
     table.name = QStringLiteral("Pockets");
     table.weighted = true;
     table.deck = true;
-    table.rows = {{0, 0, 3, QStringLiteral("Lint")}, {0, 0, 1, QStringLiteral("A tooth")},
-                  {0, 0, 1, QStringLiteral("A key")}};
+    table.rows = {
+        {0, 0, 3, QStringLiteral("Lint")}, {0, 0, 1, QStringLiteral("A tooth")}, {0, 0, 1, QStringLiteral("A key")}};
     return exchanged;
 }
 
@@ -60,8 +60,8 @@ ExchangedTable negativeRanges()
     ExchangedTable exchanged;
     exchanged.table.name = QStringLiteral("Fate");
     exchanged.table.formula = QStringLiteral("1d9-5");
-    exchanged.table.rows = {{-4, -1, 1, QStringLiteral("Bad")}, {0, 0, 1, QStringLiteral("Even")},
-                            {1, 4, 1, QStringLiteral("Good")}};
+    exchanged.table.rows = {
+        {-4, -1, 1, QStringLiteral("Bad")}, {0, 0, 1, QStringLiteral("Even")}, {1, 4, 1, QStringLiteral("Good")}};
     return exchanged;
 }
 
@@ -125,8 +125,10 @@ void TestTableFormats::roundTrip_data()
     QTest::addColumn<Format>("format");
     QTest::addColumn<QList<ExchangedTable>>("tables");
 
-    for (const auto& [name, format] : {std::pair{"CSV", Format::Csv}, {"Markdown", Format::Markdown},
-                                       {"RollTable", Format::Foundry}, {"own JSON", Format::Json}}) {
+    for (const auto& [name, format] : {std::pair{"CSV", Format::Csv},
+                                       {"Markdown", Format::Markdown},
+                                       {"RollTable", Format::Foundry},
+                                       {"own JSON", Format::Json}}) {
         QTest::addRow("%s: odd texts and links", name) << format << QList<ExchangedTable>{oddTexts()};
         QTest::addRow("%s: a weighted deck", name) << format << QList<ExchangedTable>{weightedDeck()};
         QTest::addRow("%s: negative ranges", name) << format << QList<ExchangedTable>{negativeRanges()};
@@ -162,14 +164,16 @@ void TestTableFormats::csvGuardsFormulasInTextsOnly()
     QVERIFY(csv.contains(QString::fromUtf8("\r\n1–2,\"Quotes \"\"like this\"\", commas, and a | pipe\"\r\n")));
     const QString negative = QString::fromUtf8(exportTables({negativeRanges()}, Format::Csv));
     QVERIFY(negative.contains(QString::fromUtf8("\r\n-4–-1,Bad\r\n")));
-    QVERIFY(QString::fromUtf8(exportTables({weightedDeck()}, Format::Csv)).startsWith(QLatin1String("weight,deck\r\n")));
+    QVERIFY(
+        QString::fromUtf8(exportTables({weightedDeck()}, Format::Csv)).startsWith(QLatin1String("weight,deck\r\n")));
     QVERIFY(exportTables({oddTexts(), weightedDeck()}, Format::Csv).isEmpty());
 }
 
 void TestTableFormats::markdownEscapesMarkupAndKeepsLinks()
 {
     const QString md = QString::fromUtf8(exportTables({oddTexts(), weightedDeck()}, Format::Markdown));
-    QVERIFY(md.startsWith(QString::fromUtf8("# Odd \\| names, \"quoted\" \\# Ünïcödé\n\n| 1d20 | Result |\n|---|---|\n")));
+    QVERIFY(
+        md.startsWith(QString::fromUtf8("# Odd \\| names, \"quoted\" \\# Ünïcödé\n\n| 1d20 | Result |\n|---|---|\n")));
     QVERIFY(md.contains(QLatin1String("| 3 | Two<br>lines |")));
     QVERIFY(md.contains(QString::fromUtf8("| 4–5 | \\<b\\>x\\</b\\> stays text, so does \\<br\\> and \\&amp; |")));
     QVERIFY(md.contains(QString::fromUtf8("| 14–16 | Roll [[Weather]] then [[2d4 Goblin pockets]] |")));
@@ -218,7 +222,8 @@ void TestTableFormats::readsFoundryFixtures()
     QVERIFY(pockets.weighted);
     QVERIFY(!pockets.deck);
     QCOMPARE(pockets.formula, QString());
-    QCOMPARE(pockets.rows, (QList<Row>{{0, 0, 3, QStringLiteral("Lint")}, {0, 0, 2, QStringLiteral("A copper coin")},
+    QCOMPARE(pockets.rows, (QList<Row>{{0, 0, 3, QStringLiteral("Lint")},
+                                       {0, 0, 2, QStringLiteral("A copper coin")},
                                        {0, 0, 1, QStringLiteral("A tooth")}}));
     // Weights of 1 under ranges of one value each: an ordinary ranged table.
     const Table& odds = weighted.tables.at(1).table;
@@ -244,8 +249,10 @@ void TestTableFormats::foundryWeightedExport()
 void TestTableFormats::acceptsByteOrderMark_data()
 {
     QTest::addColumn<Format>("format");
-    for (const auto& [name, format] : {std::pair{"CSV", Format::Csv}, {"Markdown", Format::Markdown},
-                                       {"RollTable", Format::Foundry}, {"own JSON", Format::Json}})
+    for (const auto& [name, format] : {std::pair{"CSV", Format::Csv},
+                                       {"Markdown", Format::Markdown},
+                                       {"RollTable", Format::Foundry},
+                                       {"own JSON", Format::Json}})
         QTest::addRow("%s", name) << format;
 }
 
@@ -266,14 +273,14 @@ void TestTableFormats::refusesBadFiles_data()
 
     QTest::newRow("CSV: no UTF-8") << Format::Csv << QByteArray("1,ok\n2,bad \xff\n")
                                    << "line 2: the byte at offset 11 is not UTF-8 text";
-    QTest::newRow("CSV: an overlong form") << Format::Csv << QByteArray("1,\xC0\xAF\n")
-                                           << "line 1: the byte at offset 2 is not UTF-8 text";
-    QTest::newRow("CSV: a cut-off character") << Format::Csv << QByteArray("1,ok \xE2\x80")
-                                              << "line 1: the byte at offset 5 is not UTF-8 text";
+    QTest::newRow("CSV: an overlong form")
+        << Format::Csv << QByteArray("1,\xC0\xAF\n") << "line 1: the byte at offset 2 is not UTF-8 text";
+    QTest::newRow("CSV: a cut-off character")
+        << Format::Csv << QByteArray("1,ok \xE2\x80") << "line 1: the byte at offset 5 is not UTF-8 text";
     QTest::newRow("CSV: an open quote") << Format::Csv << QByteArray("range,text\n1,\"open\n2,x\n")
                                         << "line 2: a quoted field is not closed";
-    QTest::newRow("CSV: text after a quote") << Format::Csv << QByteArray("1,\"a\"b\n")
-                                             << "line 1: text after a field's closing quote";
+    QTest::newRow("CSV: text after a quote")
+        << Format::Csv << QByteArray("1,\"a\"b\n") << "line 1: text after a field's closing quote";
     QTest::newRow("CSV: no range") << Format::Csv << QByteArray("d20,text\n1-2,\"two\nlines\"\nx,c\n")
                                    << "line 4: \"x\" is not a range";
     QTest::newRow("CSV: no weight") << Format::Csv << QByteArray("weight,text\n2,a\n0,b\n")
@@ -281,9 +288,9 @@ void TestTableFormats::refusesBadFiles_data()
     QTest::newRow("CSV: empty") << Format::Csv << QByteArray("\n\n") << "line 1: the file holds no rows";
     QTest::newRow("Markdown: no table") << Format::Markdown << QByteArray("# Just a note\n\nText.\n")
                                         << "line 4: no table found";
-    QTest::newRow("Markdown: no range")
-        << Format::Markdown << QByteArray("| d6 | Result |\n|---|---|\n| 1-3 | a |\n| four | b |\n")
-        << "line 4: \"four\" is not a range";
+    QTest::newRow("Markdown: no range") << Format::Markdown
+                                        << QByteArray("| d6 | Result |\n|---|---|\n| 1-3 | a |\n| four | b |\n")
+                                        << "line 4: \"four\" is not a range";
     QTest::newRow("Markdown: a long name")
         << Format::Markdown << QByteArray("# " + QByteArray(201, 'x') + "\n| d6 | Result |\n|---|---|\n| 1 | a |\n")
         << "line 1: the name is longer than 200 characters";
@@ -293,7 +300,8 @@ void TestTableFormats::refusesBadFiles_data()
                       R"({"type":"text","text":"b","range":[4,3]}]})")
         << "results[1].range: ends below its start";
     QTest::newRow("RollTable: a range of one number")
-        << Format::Foundry << QByteArray(R"([{"name":"A","results":[]},{"name":"B","results":[{"text":"x","range":[1]}]}])")
+        << Format::Foundry
+        << QByteArray(R"([{"name":"A","results":[]},{"name":"B","results":[{"text":"x","range":[1]}]}])")
         << "tables[1].results[0].range: not two whole numbers";
     QTest::newRow("RollTable: a fractional weight")
         << Format::Foundry << QByteArray(R"({"name":"T","results":[{"text":"x","range":[1,1],"weight":1.5}]})")
@@ -302,8 +310,8 @@ void TestTableFormats::refusesBadFiles_data()
         << Format::Foundry << QByteArray(R"({"name":"T","results":[{"type":"document","range":[1,1]}]})")
         << "results[0].type: a result of another type than text, with no text or name to read";
     QTest::newRow("RollTable: no name") << Format::Foundry << QByteArray(R"({"results":[]})") << "name: missing";
-    QTest::newRow("RollTable: broken JSON") << Format::Foundry << QByteArray("{\n\"name\": \"T\",\n\"results\": [\n}")
-                                            << "line 4: ";
+    QTest::newRow("RollTable: broken JSON")
+        << Format::Foundry << QByteArray("{\n\"name\": \"T\",\n\"results\": [\n}") << "line 4: ";
     QTest::newRow("own JSON: another format")
         << Format::Json << QByteArray(R"({"format":"other","version":1,"tables":[]})")
         << "format: not \"wyrmhold-tables\"";
@@ -420,23 +428,25 @@ void TestTableFormats::jsonFollowsItsSchema()
                 return QStringLiteral("unknown ") + it.key();
             const QString type = properties.value(it.key()).toObject().value(QLatin1String("type")).toString();
             const QJsonValue value = it.value();
-            const bool matches = (type == QLatin1String("string") && value.isString())
-                                 || (type == QLatin1String("boolean") && value.isBool())
-                                 || (type == QLatin1String("array") && value.isArray())
-                                 || (type == QLatin1String("object") && value.isObject())
-                                 || (type == QLatin1String("integer") && value.isDouble()
-                                     && value.toDouble() == double(value.toInteger()));
+            const bool matches =
+                (type == QLatin1String("string") && value.isString()) ||
+                (type == QLatin1String("boolean") && value.isBool()) ||
+                (type == QLatin1String("array") && value.isArray()) ||
+                (type == QLatin1String("object") && value.isObject()) ||
+                (type == QLatin1String("integer") && value.isDouble() && value.toDouble() == double(value.toInteger()));
             if (!matches)
                 return QStringLiteral("%1 is no %2").arg(it.key(), type);
         }
         return QString();
     };
-    const QJsonObject root =
-        QJsonDocument::fromJson(exportTables({oddTexts(), weightedDeck()}, Format::Json)).object();
+    const QJsonObject root = QJsonDocument::fromJson(exportTables({oddTexts(), weightedDeck()}, Format::Json)).object();
     QCOMPARE(follows(root, schema), QString());
-    QCOMPARE(root.value(QLatin1String("format")).toString(),
-             schema.value(QLatin1String("properties")).toObject().value(QLatin1String("format")).toObject().value(
-                 QLatin1String("const")).toString());
+    QCOMPARE(root.value(QLatin1String("format")).toString(), schema.value(QLatin1String("properties"))
+                                                                 .toObject()
+                                                                 .value(QLatin1String("format"))
+                                                                 .toObject()
+                                                                 .value(QLatin1String("const"))
+                                                                 .toString());
     for (const QJsonValue& table : root.value(QLatin1String("tables")).toArray()) {
         QCOMPARE(follows(table.toObject(), defs.value(QLatin1String("table")).toObject()), QString());
         const bool weighted = table.toObject().value(QLatin1String("weighted")).toBool();
@@ -489,7 +499,8 @@ void TestTableFormats::fileNameFor_data()
     QTest::newRow("a reserved name with a suffix") << "LPT1.x" << Format::Csv << "_LPT1.x.csv";
     QTest::newRow("nothing left") << " . " << Format::Foundry << "table.json";
     QTest::newRow("empty") << "" << Format::Markdown << "table.md";
-    QTest::newRow("long") << QString(300, QLatin1Char('x')) << Format::Csv << QString(100, QLatin1Char('x')) + QLatin1String(".csv");
+    QTest::newRow("long") << QString(300, QLatin1Char('x')) << Format::Csv
+                          << QString(100, QLatin1Char('x')) + QLatin1String(".csv");
     QTest::newRow("non-ASCII kept") << QString::fromUtf8("Drachenhöhle 龍") << Format::Csv
                                     << QString::fromUtf8("Drachenhöhle 龍.csv");
 }
