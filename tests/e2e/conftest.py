@@ -114,11 +114,11 @@ def start(session, binary, tmp_path, output_dir, request):
 
     started = []
 
-    def launch(locale="C.UTF-8"):
+    def launch(locale="C.UTF-8", args=()):
         home = tmp_path / "home"
         (home / "Desktop").mkdir(parents=True, exist_ok=True)
         log = open(tmp_path / "wyrmhold.log", "wb")
-        process = subprocess.Popen([binary], env=program_env(session, str(home), locale),
+        process = subprocess.Popen([binary, *args], env=program_env(session, str(home), locale),
                                    stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT)
         app = App(session, process)
         app.home = home
