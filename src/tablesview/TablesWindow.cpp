@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -169,6 +170,8 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     m_modifier->setRange(-kMaxModifier, kMaxModifier);
     m_deckLeft->setObjectName(QStringLiteral("lblDeck"));
     m_deckLeft->setTextFormat(Qt::PlainText);
+    m_deckLeft->setWordWrap(true);
+    m_deckLeft->hide();
     m_result->setObjectName(QStringLiteral("txtResult"));
     m_result->setAccessibleName(QStringLiteral("Result"));
     m_result->setReadOnly(true);
@@ -203,9 +206,11 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     findRow->addWidget(m_find, 1);
     listLayout->addLayout(findRow);
     listLayout->addWidget(m_listView, 1);
-    auto* listButtons = new QHBoxLayout;
-    for (AniPushButton* button : {add, duplicate, remove})
-        listButtons->addWidget(button);
+    // Two a row, so that the window fits a small screen.
+    auto* listButtons = new QGridLayout;
+    listButtons->addWidget(add, 0, 0);
+    listButtons->addWidget(duplicate, 0, 1);
+    listButtons->addWidget(remove, 1, 0);
     listLayout->addLayout(listButtons);
 
     // The chosen table, right.
@@ -214,12 +219,15 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(captionFor(QStringLiteral("Na&me:"), m_name, m_editor));
     nameRow->addWidget(m_name, 1);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(captionFor(QStringLiteral("Rows &by:"), m_kind, m_editor));
+    kindRow->addWidget(m_kind);
+    kindRow->addStretch(1);
     auto* formulaRow = new QHBoxLayout;
-    formulaRow->addWidget(captionFor(QStringLiteral("Rows &by:"), m_kind, m_editor));
-    formulaRow->addWidget(m_kind);
     formulaRow->addWidget(captionFor(QStringLiteral("F&ormula:"), m_formula, m_editor));
     formulaRow->addWidget(m_formula, 1);
     editorLayout->addLayout(nameRow);
+    editorLayout->addLayout(kindRow);
     editorLayout->addLayout(formulaRow);
     editorLayout->addWidget(m_deck);
     editorLayout->addWidget(captionFor(QStringLiteral("Ro&ws:"), m_rowsView, m_editor));
@@ -236,8 +244,9 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     rollRow->addWidget(m_modifier);
     rollRow->addWidget(roll);
     rollRow->addWidget(reset);
-    rollRow->addWidget(m_deckLeft, 1);
+    rollRow->addStretch(1);
     editorLayout->addLayout(rollRow);
+    editorLayout->addWidget(m_deckLeft);
     editorLayout->addWidget(captionFor(QStringLiteral("Resu&lt:"), m_result, m_editor));
     editorLayout->addWidget(m_result, 1);
 
@@ -444,6 +453,7 @@ void TablesWindow::showTable()
     else
         m_deckLeft->clear();
     m_deckLeft->setAccessibleName(m_deckLeft->text());
+    m_deckLeft->setVisible(!m_deckLeft->text().isEmpty());
     m_modifier->setEnabled(!table.deck);
     if (auto* reset = findChild<AniPushButton*>(QStringLiteral("cmdResetDeck")))
         reset->setEnabled(table.deck);

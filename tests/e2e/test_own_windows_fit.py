@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Our own windows on a small screen (640x480, and 1600x1200 at a scale of 2,
-800x600 logical pixels): the Session Log and the Bloodwork guide open whole,
+800x600 logical pixels): the Session Log, the Tables and the Bloodwork guide open whole,
 their title bar and every button on screen, and the guide leaves the
 critical-hit window's effect, Roll button and title bar in view. Compared in
 device pixels: the frames as the window manager has them, the controls' places
@@ -63,6 +63,14 @@ def test_session_log_opens_whole(app):
     assert not whole_on_screen(app, log, log.all(pyatspi.ROLE_PUSH_BUTTON) + count)
     log.press("Close")
     log.gone()
+
+
+def test_tables_open_whole(app):
+    app.window(MENU).press("Tables")
+    tables = app.window("Tables")
+    assert not whole_on_screen(app, tables, tables.all(pyatspi.ROLE_PUSH_BUTTON))
+    tables.press("Close")
+    tables.gone()
 
 
 def test_guide_opens_whole_and_leaves_the_effect_in_view(app):
