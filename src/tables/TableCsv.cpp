@@ -189,7 +189,8 @@ Imported read(const QString& text, const QString& name)
         if (table.weighted) {
             row.weight = weightOf(cell);
             if (row.weight < 1)
-                return at(QStringLiteral("\"%1\" is not a weight, a whole number 1 or more").arg(cell.left(40)));
+                return at(QStringLiteral("%1 is not a weight, a whole number 1 or more")
+                              .arg(Exchange::quoted(cell.trimmed())));
         } else {
             const RangeRead range = readRange(cell, maximum);
             if (!range.ok)

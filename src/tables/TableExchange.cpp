@@ -154,6 +154,18 @@ std::optional<int> wholeNumber(const QJsonValue& value)
     return int(number);
 }
 
+QString quoted(const QString& text)
+{
+    QString shown = text.left(40);
+    for (QChar& c : shown) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    }
+    if (text.size() > shown.size())
+        shown += QChar(u'\u2026');
+    return QLatin1Char('"') + shown + QLatin1Char('"');
+}
+
 Imported failed(const QString& error)
 {
     Imported imported;

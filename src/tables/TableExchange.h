@@ -69,6 +69,10 @@ QJsonDocument parseJson(const QString& text, QString* error);
 /// A JSON number that is a whole number within int, or nothing.
 std::optional<int> wholeNumber(const QJsonValue& value);
 
+/// `text` as an error quotes it: in double quotes, on one line, at most 40
+/// characters.
+QString quoted(const QString& text);
+
 /// An import that failed with `error`.
 Imported failed(const QString& error);
 } // namespace Exchange

@@ -274,8 +274,8 @@ Imported read(const QString& text, const QString& sourceName)
                 const RangeRead weight = readRange(cell);
                 if (!weight.ok || weight.low != weight.high || weight.low < 1 ||
                     cell.trimmed().startsWith(QLatin1Char('-')))
-                    return at(number,
-                              QStringLiteral("\"%1\" is not a weight, a whole number 1 or more").arg(cell.left(40)));
+                    return at(number, QStringLiteral("%1 is not a weight, a whole number 1 or more")
+                                          .arg(Exchange::quoted(cell.trimmed())));
                 row.weight = weight.low;
             } else {
                 const RangeRead range = readRange(cell, maximum);
