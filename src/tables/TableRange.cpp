@@ -119,11 +119,11 @@ RangeRead readRange(const QString& text, qint64 formulaMaximum)
 {
     RangeRead read;
     const QString s = text.trimmed();
-    const QString notARange = QStringLiteral("%1 is not a range").arg(quoted(s));
+    const auto notARange = [&s] { return QStringLiteral("%1 is not a range").arg(quoted(s)); };
     qsizetype pos = 0;
     const Number low = readNumber(s, pos);
     if (!low.ok) {
-        read.error = s.isEmpty() ? QStringLiteral("the range is empty") : notARange;
+        read.error = s.isEmpty() ? QStringLiteral("the range is empty") : notARange();
         return read;
     }
     Number high = low;
@@ -135,14 +135,14 @@ RangeRead readRange(const QString& text, qint64 formulaMaximum)
             ++pos;
         } else {
             if (!readSeparator(s, pos)) {
-                read.error = notARange;
+                read.error = notARange();
                 return read;
             }
             skipBlanks(s, pos);
             high = readNumber(s, pos);
             skipBlanks(s, pos);
             if (!high.ok || pos != s.size()) {
-                read.error = notARange;
+                read.error = notARange();
                 return read;
             }
         }
