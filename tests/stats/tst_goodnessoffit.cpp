@@ -3,6 +3,7 @@
 #include "stats/ResultGroups.h"
 
 #include "notation/NotationLogEntry.h"
+#include "tables/TableLogEntry.h"
 
 #include <QJsonArray>
 #include <QLocale>
@@ -69,6 +70,7 @@ private slots:
     void weaponTablesAndCriticalSizes();
     void textForCopy();
     void notationAgainstItsExactDistribution();
+    void tableRowsAgainstTheirShares();
 };
 
 void TestGoodnessOfFit::pValueAtPublishedCriticalValues_data()
@@ -321,6 +323,49 @@ void TestGoodnessOfFit::notationAgainstItsExactDistribution()
     QVERIFY(!large.noVerdict.isEmpty());
     const QStringList lines = figureLines(large);
     QVERIFY2(lines.contains(QStringLiteral("Verdict: none")), qPrintable(lines.join(QLatin1Char('|'))));
+}
+
+void TestGoodnessOfFit::tableRowsAgainstTheirShares()
+{
+    // A d20 table of rows 1-10, 11-18, 19-20, rolled with a modifier; each
+    // roll carries a nested roll of a weighted table.
+    const auto rolled = [](int modifier, int row, int nestedRow) {
+        const QJsonObject nested{{TableKeys::kTable, QStringLiteral("Pockets")},
+                                 {TableKeys::kTableId, QStringLiteral("p")},
+                                 {TableKeys::kWeighted, true},
+                                 {TableKeys::kModifier, 0},
+                                 {TableKeys::kRow, nestedRow},
+                                 {TableKeys::kWeights, QJsonArray{3, 1}}};
+        return LoggedResult{TableLog::kTool, QJsonObject{{TableKeys::kTable, QStringLiteral("Road")},
+                                                         {TableKeys::kTableId, QStringLiteral("r")},
+                                                         {TableKeys::kFormula, QStringLiteral("1d20")},
+                                                         {TableKeys::kModifier, modifier},
+                                                         {TableKeys::kRow, row},
+                                                         {TableKeys::kBounds, QJsonArray{1, 10, 11, 18, 19, 20}},
+                                                         {TableKeys::kNested, QJsonArray{nested}}}};
+    };
+    const QList<ResultGroup> groups =
+        groupResults({rolled(2, 3, 1), rolled(2, 2, 1), rolled(2, 2, 2), rolled(0, 1, 1)});
+    QStringList titles;
+    for (const ResultGroup& group : groups)
+        titles << group.title;
+    titles.sort();
+    QCOMPARE(titles, (QStringList{QStringLiteral("Table: Pockets"), QStringLiteral("Table: Road (1d20)"),
+                                  QStringLiteral("Table: Road (1d20) +2")}));
+    const auto group = [&groups](const QString& title) {
+        return *std::find_if(groups.cbegin(), groups.cend(),
+                             [&title](const ResultGroup& g) { return g.title == title; });
+    };
+    // +2: the last row takes what falls past the end.
+    const ResultGroup road = group(QStringLiteral("Table: Road (1d20) +2"));
+    QCOMPARE(road.distribution.size(), 3);
+    QCOMPARE(road.distribution.at(1).label, QStringLiteral("11–18"));
+    QCOMPARE(road.distribution.at(0).probability, 0.4);
+    QCOMPARE(road.distribution.at(2).probability, 0.2);
+    QCOMPARE(road.observed, (QList<long long>{0, 2, 1}));
+    const ResultGroup pockets = group(QStringLiteral("Table: Pockets"));
+    QCOMPARE(pockets.distribution.at(0).probability, 0.75);
+    QCOMPARE(pockets.observed, (QList<long long>{3, 1}));
 }
 
 QTEST_GUILESS_MAIN(TestGoodnessOfFit)
