@@ -172,4 +172,22 @@ Imported failed(const QString& error)
     imported.error = error;
     return imported;
 }
+QList<TextLine> textLines(const QString& text)
+{
+    QList<TextLine> lines;
+    int number = 0;
+    qsizetype from = 0;
+    while (from <= text.size()) {
+        qsizetype end = from;
+        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
+            ++end;
+        lines.append({++number, text.mid(from, end - from)});
+        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
+            text.at(end + 1) == QLatin1Char('\n'))
+            ++end;
+        from = end + 1;
+    }
+    return lines;
+}
+
 } // namespace Tables::Exchange

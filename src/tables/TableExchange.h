@@ -73,6 +73,17 @@ std::optional<int> wholeNumber(const QJsonValue& value);
 /// characters.
 QString quoted(const QString& text);
 
+/// One line of a text, without its line ending.
+struct TextLine
+{
+    int number = 0; // from 1
+    QString text;
+};
+
+/// Every line of `text`, blank ones too. Lines end at LF, CRLF or a CR
+/// alone, so no line holds a line break.
+QList<TextLine> textLines(const QString& text);
+
 /// An import that failed with `error`.
 Imported failed(const QString& error);
 } // namespace Exchange

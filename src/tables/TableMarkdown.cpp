@@ -22,27 +22,17 @@ struct Line
     QString text;   // blanks at its ends dropped
 };
 
-// The lines that are not blank. Lines end at LF, CRLF or a CR alone, so no
-// cell ever holds a line break.
+// The lines that are not blank, blanks at their ends dropped.
 QList<Line> linesOf(const QString& text, int* count)
 {
     QList<Line> lines;
-    int number = 0;
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        qsizetype end = from;
-        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
-            ++end;
-        ++number;
-        const QString line = text.mid(from, end - from).trimmed();
-        if (!line.isEmpty())
-            lines << Line{number, line};
-        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
-            text.at(end + 1) == QLatin1Char('\n'))
-            ++end;
-        from = end + 1;
+    const QList<Exchange::TextLine> all = Exchange::textLines(text);
+    for (const Exchange::TextLine& line : all) {
+        const QString trimmed = line.text.trimmed();
+        if (!trimmed.isEmpty())
+            lines << Line{line.number, trimmed};
     }
-    *count = number;
+    *count = int(all.size());
     return lines;
 }
 

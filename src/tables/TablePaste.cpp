@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/TablePaste.h"
 
+#include "tables/TableExchange.h"
 #include "tables/TableRange.h"
 
 #include "notation/NotationExpression.h"
@@ -153,18 +154,9 @@ QString withoutClosing(const QString& cell)
 QList<Line> splitLines(const QString& text)
 {
     QList<Line> lines;
-    int number = 0;
-    qsizetype from = 0;
-    while (from <= text.size()) {
-        qsizetype end = from;
-        while (end < text.size() && text.at(end) != QLatin1Char('\n') && text.at(end) != QLatin1Char('\r'))
-            ++end;
-        ++number;
-        const QString raw = text.mid(from, end - from);
-        if (end < text.size() && text.at(end) == QLatin1Char('\r') && end + 1 < text.size() &&
-            text.at(end + 1) == QLatin1Char('\n'))
-            ++end;
-        from = end + 1;
+    for (const Exchange::TextLine& textLine : Exchange::textLines(text)) {
+        const int number = textLine.number;
+        const QString& raw = textLine.text;
         const QString trimmed = raw.trimmed();
         if (trimmed.isEmpty())
             continue;
