@@ -8,6 +8,7 @@
 #include "app/Settings.h"
 #include "app/WindowPlacement.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -194,4 +195,25 @@ void OwnWindow::saveSize()
     if (size() == m_givenSize || enlarged(this))
         return;
     QSettings(Settings::kOrganization, Settings::kApplication).setValue(Settings::windowSizeKey(objectName()), size());
+}
+
+void OwnWindow::showOnce(QPointer<OwnWindow>& current, QWidget* from,
+                         const std::function<OwnWindow*(QWidget* parent)>& make)
+{
+    if (current) {
+        current->raise();
+        current->activateWindow();
+        return;
+    }
+    QWidget* modal = QApplication::activeModalWidget();
+    OwnWindow* window = make(modal ? modal : from);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    current = window;
+    if (modal) {
+        // A tool is up modally: this window must be modal too to take input.
+        window->setWindowModality(Qt::ApplicationModal);
+        window->open();
+    } else {
+        window->show();
+    }
 }

@@ -5,6 +5,8 @@
 #include <QMargins>
 #include <QPointer>
 
+#include <functional>
+
 class AniPushButton;
 class QTimer;
 
@@ -48,6 +50,12 @@ public:
     void openBeside(QWidget* opener);
 
     void setVisible(bool visible) override;
+
+    /// Opens the one window of its kind over `from`, made by `make` with the
+    /// parent it needs, or brings the open one (`current`) forward: modal when
+    /// a modal window is up, so that it takes input; deleted when closed.
+    static void showOnce(QPointer<OwnWindow>& current, QWidget* from,
+                         const std::function<OwnWindow*(QWidget* parent)>& make);
 
 protected:
     void hideEvent(QHideEvent* event) override;

@@ -81,34 +81,22 @@ QLabel* captionFor(const QString& caption, QWidget* buddy, QWidget* parent)
 } // namespace
 
 namespace {
-QPointer<SessionLogWindow> g_current;
+QPointer<OwnWindow> g_current;
 } // namespace
 
 SessionLogWindow* SessionLogWindow::current()
 {
-    return g_current;
+    return qobject_cast<SessionLogWindow*>(g_current);
 }
 
 void SessionLogWindow::showOver(QWidget* from)
 {
-    if (g_current) {
-        g_current->raise();
-        g_current->activateWindow();
-        return;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    SessionLog& log = SessionLog::instance();
-    auto* window = new SessionLogWindow(&log.store(), modal ? modal : from);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    g_current = window;
-    connect(&log, &SessionLog::changed, window, &SessionLogWindow::refresh);
-    if (modal) {
-        // A tool is up modally: the log must be modal too to take input.
-        window->setWindowModality(Qt::ApplicationModal);
-        window->open();
-    } else {
-        window->show();
-    }
+    showOnce(g_current, from, [](QWidget* parent) {
+        SessionLog& log = SessionLog::instance();
+        auto* window = new SessionLogWindow(&log.store(), parent);
+        connect(&log, &SessionLog::changed, window, &SessionLogWindow::refresh);
+        return window;
+    });
 }
 
 SessionLogWindow::SessionLogWindow(LogStore* store, QWidget* parent)

@@ -25,8 +25,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -48,7 +48,7 @@
 using namespace Tables;
 
 namespace {
-QPointer<TablesWindow> g_current;
+QPointer<OwnWindow> g_current;
 
 constexpr int kIdRole = Qt::UserRole + 1;
 // The largest modifier the roll takes, either way.
@@ -90,26 +90,13 @@ QString startFolder()
 
 TablesWindow* TablesWindow::current()
 {
-    return g_current;
+    return qobject_cast<TablesWindow*>(g_current);
 }
 
 void TablesWindow::showOver(QWidget* from)
 {
-    if (g_current) {
-        g_current->raise();
-        g_current->activateWindow();
-        return;
-    }
-    QWidget* modal = QApplication::activeModalWidget();
-    auto* window = new TablesWindow(&SessionLog::instance().store(), modal ? modal : from);
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    g_current = window;
-    if (modal) {
-        window->setWindowModality(Qt::ApplicationModal);
-        window->open();
-    } else {
-        window->show();
-    }
+    showOnce(g_current, from,
+             [](QWidget* parent) { return new TablesWindow(&SessionLog::instance().store(), parent); });
 }
 
 TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
