@@ -174,6 +174,8 @@ Imported read(const QString& text)
                                 (tables.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not a list")));
     Imported imported;
     const QJsonArray array = tables.toArray();
+    if (array.isEmpty())
+        return Exchange::failed(QStringLiteral("tables: an empty list, no table"));
     for (qsizetype k = 0; k < array.size(); ++k) {
         ExchangedTable table;
         error = readTable(array.at(k), QStringLiteral("tables[%1]").arg(k), table);

@@ -91,7 +91,8 @@ Number readNumber(const QString& s, qsizetype& pos)
 // "00" for 100 on a d100, "000" for 1000 on a d1000.
 qint64 valueOf(const Number& number, qint64 formulaMaximum)
 {
-    if (number.negative || number.digits.size() < 2 || number.value != 0)
+    // More zeros than any formula's maximum has digits: no shorthand.
+    if (number.negative || number.digits.size() < 2 || number.digits.size() > 18 || number.value != 0)
         return number.value;
     qint64 power = 1;
     for (qsizetype k = 0; k < number.digits.size(); ++k)

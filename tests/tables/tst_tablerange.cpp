@@ -53,6 +53,8 @@ void TestTableRange::readsRanges_data()
     QTest::newRow("negative range with hyphens") << "-3--1" << qint64(0) << -3 << -1;
     QTest::newRow("00 on a d100") << "00" << qint64(100) << 100 << 100;
     QTest::newRow("00 ends a range on a d100") << QString::fromUtf8("91\u201300") << qint64(100) << 91 << 100;
+    QTest::newRow("more zeros than any maximum has digits")
+        << QString::fromLatin1("0000000000000000000000") << qint64(100) << 0 << 0;
     QTest::newRow("00 is 0 on a table of 0-99") << QString::fromUtf8("00\u201309") << qint64(99) << 0 << 9;
     QTest::newRow("000 on a d1000") << "000" << qint64(1000) << 1000 << 1000;
 }
