@@ -82,6 +82,9 @@ Decoded decode(const QByteArray& bytes)
         return decoded;
     }
     decoded.text = QString::fromUtf8(body);
+    // A byte order mark anywhere else is junk of copying files together, and
+    // parts of Qt read it as nothing: gone, so that a text reads back the same.
+    decoded.text.remove(QChar(0xFEFF));
     return decoded;
 }
 
