@@ -37,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSaveFile>
+#include <QSet>
 #include <QSortFilterProxyModel>
 #include <QSpinBox>
 #include <QSplitter>
@@ -727,8 +728,16 @@ void TablesWindow::cmdExport_Click()
     if (format == Format::Csv && out.size() > 1) {
         // CSV holds one table: one file each, beside the one chosen.
         const QDir folder = QFileInfo(path).dir();
-        for (const ExchangedTable& table : out)
-            write(folder.filePath(fileNameFor(table.table.name, Format::Csv)), exportTables({table}, Format::Csv));
+        QSet<QString> used;
+        for (const ExchangedTable& table : out) {
+            // Names that differ only in characters a file name cannot hold get a number.
+            const QString name = fileNameFor(table.table.name, Format::Csv);
+            QString unique = name;
+            for (int n = 2; used.contains(unique.toCaseFolded()); ++n)
+                unique = QStringLiteral("%1 (%2).csv").arg(QFileInfo(name).completeBaseName()).arg(n);
+            used.insert(unique.toCaseFolded());
+            write(folder.filePath(unique), exportTables({table}, Format::Csv));
+        }
     } else {
         write(path, exportTables(out, format));
     }
