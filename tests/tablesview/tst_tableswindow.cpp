@@ -13,11 +13,13 @@
 #include "tablesview/TableRowsModel.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTableView>
@@ -63,6 +65,7 @@ private slots:
     void rollShowsAndLogsWithModifier();
     void importRefusesABadFileWhole();
     void exportReadsBack();
+    void manyTablesAsCsvFiles();
 
 private:
     TablesWindow* open();
@@ -234,6 +237,39 @@ void TestTablesWindow::exportReadsBack()
         QVERIFY(TableStore(*m_store).save(none, {copy->table.id}).ok());
         window->refresh();
     }
+}
+
+void TestTablesWindow::manyTablesAsCsvFiles()
+{
+    // Two names a file name cannot tell apart.
+    QList<StoredTable> tables;
+    for (const QString& name : {QStringLiteral("Loot/Gold"), QStringLiteral("Loot:Gold")})
+        tables.append({.table = {.id = newId(),
+                                 .name = name,
+                                 .formula = QStringLiteral("1d1"),
+                                 .weighted = false,
+                                 .deck = false,
+                                 .rows = {{.low = 1, .high = 1, .weight = 1, .text = name}}},
+                       .revision = 0,
+                       .drawn = {}});
+    QVERIFY(TableStore(*m_store).save(tables).ok());
+    TablesWindow* window = open();
+    auto* list = child<QListView>(window, "lstTables");
+    list->selectAll();
+    const QString folder = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
+    PrintDialogs::setSaveHook([&folder](const SaveFileRequest&) { return folder + QStringLiteral("/tables.csv"); });
+    click(window, "cmdExport");
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QStringList texts;
+    for (const QString& file : files) {
+        QFile csv(QDir(folder).filePath(file));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        texts << QString::fromUtf8(csv.readAll());
+    }
+    QVERIFY2(texts.at(0).contains(QStringLiteral("Loot")) && texts.at(0) != texts.at(1),
+             qPrintable(files.join(QLatin1Char(','))));
 }
 
 QTEST_MAIN(TestTablesWindow)
