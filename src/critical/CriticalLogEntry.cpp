@@ -6,7 +6,7 @@
 #include <QJsonObject>
 
 namespace CriticalLog {
-LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit)
+LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit, bool house)
 {
     using LogFields::number;
     // The summary is one line with single blanks, however the window laid the texts out.
@@ -27,6 +27,10 @@ LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit
     if (!tailHit.isEmpty()) {
         detail << tailHit;
         data.insert(kTailHit, tailHit);
+    }
+    if (house) {
+        detail << QStringLiteral("The effect is a house rule: the game master's own text.");
+        data.insert(kHouse, true);
     }
     return {.tool = kTool, .summary = summary, .detail = detail, .data = LogFields::compact(data)};
 }

@@ -22,9 +22,11 @@ inline constexpr QLatin1String kSeverity{"severity"}; // the severity roll
 inline constexpr QLatin1String kArea{"area"};
 inline constexpr QLatin1String kEffect{"effect"};
 inline constexpr QLatin1String kTailHit{"tailHit"}; // what a leg hit is for a snake or fish; only where it is one
+inline constexpr QLatin1String kHouse{"house"};     // true where the effect is the game master's own text
 
 /// A critical hit: "Type vs Target, Area, severity V: effect". `sizeIndex` is
 /// the weapon-size option, 0 ... 3; `tailHit` (tailHitLine), when not empty,
-/// is the detail's last line and the value kTailHit.
-LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit = {});
+/// is the detail's last line and the value kTailHit. `house`: the effect is
+/// the game master's own text, which the detail and the values say.
+LogEntry entry(const CriticalSummary& hit, int sizeIndex, const QString& tailHit = {}, bool house = false);
 } // namespace CriticalLog

@@ -137,6 +137,16 @@ template <std::size_t N> QString chosenCaption(const std::array<QRadioButton*, N
 }
 } // namespace
 
+bool effectFits(const QString& text)
+{
+    // Measured in the window's own box, as the window lays the text out.
+    CriticalWindow window;
+    auto* effect = window.control<CaptionLabel>("lblEffect");
+    const QRect box = effect->contentsRect();
+    effect->setCaption(text);
+    return effect->heightForWidth(box.width()) <= box.height();
+}
+
 CriticalWindow::CriticalWindow(QWidget* parent) : FormWindow(kWindow, parent)
 {
     // The window's own foreground is white; every control carries its own colour.
@@ -192,8 +202,8 @@ void CriticalWindow::abRoll_Click()
     m_copy->setResults(criticalSummaryText(hit));
     const std::size_t sizeIndex = checkedIndex(m_sizeOptions);
     SessionLog::instance().record(
-        this,
-        CriticalLog::entry(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0, m_tailHit));
+        this, CriticalLog::entry(hit, sizeIndex < std::size(kSizeOptions) ? static_cast<int>(sizeIndex) : 0, m_tailHit,
+                                 isHouseEffect(weapon, target, location, severity)));
 }
 
 void CriticalWindow::apClose_Click()

@@ -11,6 +11,10 @@ class CaptionLabel;
 class QRadioButton;
 class ResultsCopy;
 
+/// True when `text` shows whole in the window's effect box, in its face and
+/// size, wrapped at words as the box wraps it.
+bool effectFits(const QString& text);
+
 /// frmCritical: rolls a critical hit's location and severity and shows its effect.
 class CriticalWindow : public FormWindow
 {

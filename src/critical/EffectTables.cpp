@@ -107,7 +107,69 @@ int effectEntry(WeaponType weapon, TargetKind target, Integer location, Integer 
     return entry;
 }
 
+namespace {
+HouseEffectLookup& houseEffects()
+{
+    static HouseEffectLookup lookup;
+    return lookup;
+}
+
+QString houseText(WeaponType weapon, TargetKind target, Integer location, Integer severity)
+{
+    if (!houseEffects())
+        return {};
+    const int band = effectBand(weapon, target, location, severity);
+    return band < 0 ? QString() : houseEffects()(weapon, target, bodyRegion(target, location), band);
+}
+} // namespace
+
+const QList<EffectTableBands>& effectTables()
+{
+    static const QList<EffectTableBands> tables = [] {
+        QList<EffectTableBands> all;
+        for (const EffectTable& table : kEffectTables) {
+            EffectTableBands bands{table.weapon, table.target, table.region, {}};
+            for (std::size_t column = 0; column < kColumnLowest.size(); ++column) {
+                const Integer high = column + 1 < kColumnLowest.size() ? kColumnLowest[column + 1] - 1 : kTopSeverity;
+                if (!bands.bands.isEmpty() && bands.bands.constLast().entry == table.entries[column])
+                    bands.bands.last().high = high;
+                else
+                    bands.bands.append({kColumnLowest[column], high, table.entries[column]});
+            }
+            all.append(bands);
+        }
+        return all;
+    }();
+    return tables;
+}
+
+int effectBand(WeaponType weapon, TargetKind target, Integer location, Integer severity)
+{
+    if (location < 1 || severity < 1)
+        return -1;
+    const BodyRegion region = bodyRegion(target, location);
+    for (const EffectTableBands& table : effectTables()) {
+        if (table.weapon != weapon || table.target != target || table.region != region)
+            continue;
+        for (int band = 0; band < table.bands.size(); ++band)
+            if (severity <= table.bands.at(band).high || band + 1 == table.bands.size())
+                return band;
+    }
+    return -1;
+}
+
+void setHouseEffects(HouseEffectLookup lookup)
+{
+    houseEffects() = std::move(lookup);
+}
+
+bool isHouseEffect(WeaponType weapon, TargetKind target, Integer location, Integer severity)
+{
+    return !houseText(weapon, target, location, severity).isEmpty();
+}
+
 QString LookUpEffect(WeaponType weapon, TargetKind target, Integer location, Integer severity)
 {
-    return effectText(effectEntry(weapon, target, location, severity));
+    const QString house = houseText(weapon, target, location, severity);
+    return house.isEmpty() ? effectText(effectEntry(weapon, target, location, severity)) : house;
 }

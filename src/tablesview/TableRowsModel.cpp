@@ -50,14 +50,24 @@ QVariant TableRowsModel::headerData(int section, Qt::Orientation orientation, in
     return section == Text ? QStringLiteral("Text") : QVariant();
 }
 
+void TableRowsModel::setEditable(bool range, bool text)
+{
+    m_rangeEditable = range;
+    m_textEditable = text;
+}
+
 Qt::ItemFlags TableRowsModel::flags(const QModelIndex& index) const
 {
-    return index.isValid() ? Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable : Qt::NoItemFlags;
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    const bool editable = index.column() == Range ? m_rangeEditable : m_textEditable;
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 
 bool TableRowsModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rows.size())
+    if (!index.isValid() || role != Qt::EditRole || index.row() >= m_rows.size() ||
+        !(flags(index) & Qt::ItemIsEditable))
         return false;
     EditRow& row = m_rows[index.row()];
     QString text = value.toString();

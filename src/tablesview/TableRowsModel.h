@@ -24,6 +24,8 @@ public:
     void setRows(const QList<EditRow>& rows, bool weighted);
     const QList<EditRow>& rows() const { return m_rows; }
     void setWeighted(bool weighted);
+    /// Which columns take typing; both do unless told otherwise.
+    void setEditable(bool range, bool text);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -40,4 +42,6 @@ signals:
 private:
     QList<EditRow> m_rows;
     bool m_weighted = false;
+    bool m_rangeEditable = true;
+    bool m_textEditable = true;
 };

@@ -5,6 +5,8 @@
 #include "app/Messages.h"
 #include "app/PrintDialogs.h"
 #include "app/RandomSource.h"
+#include "critical/CriticalWindow.h"
+#include "critical/EffectGrading.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
 #include "tables/TableCheck.h"
@@ -101,13 +103,15 @@ void TablesWindow::showOver(QWidget* from)
 }
 
 TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
-    : OwnWindow(QStringLiteral("frmTables"), QStringLiteral("Tables"), parent), m_store(*store),
-      m_find(new QLineEdit(this)), m_list(new QStandardItemModel(this)), m_filter(new QSortFilterProxyModel(this)),
-      m_listView(new QListView(this)), m_name(new QLineEdit(this)), m_kind(new QComboBox(this)),
-      m_formula(new QLineEdit(this)), m_deck(new QCheckBox(QStringLiteral("Draw without replacement (a dec&k)"), this)),
+    : OwnWindow(QStringLiteral("frmTables"), QStringLiteral("Tables"), parent), m_store(*store), m_houseStore(*store),
+      m_builtIn(HouseRules::criticalTables()), m_find(new QLineEdit(this)), m_list(new QStandardItemModel(this)),
+      m_filter(new QSortFilterProxyModel(this)), m_listView(new QListView(this)), m_name(new QLineEdit(this)),
+      m_kind(new QComboBox(this)), m_formula(new QLineEdit(this)),
+      m_deck(new QCheckBox(QStringLiteral("Draw without replacement (a dec&k)"), this)),
       m_rows(new TableRowsModel(this)), m_rowsView(new QTableView(this)), m_problems(new QLabel(this)),
       m_modifier(new QSpinBox(this)), m_deckLeft(new QLabel(this)), m_result(new QPlainTextEdit(this)),
-      m_editor(new QWidget(this))
+      m_editor(new QWidget(this)), m_housePane(new QWidget(this)),
+      m_houseOn(new QCheckBox(QStringLiteral("Use the house versi&on"), this))
 {
     m_find->setObjectName(QStringLiteral("txtFind"));
     m_find->setAccessibleName(QStringLiteral("Find a table"));
@@ -184,6 +188,20 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     auto* roll = redButton(QStringLiteral("cmdRoll"), QStringLiteral("&Roll"), this);
     auto* reset = redButton(QStringLiteral("cmdResetDeck"), QStringLiteral("Rese&t Deck"), this);
     auto* close = redButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"), this);
+    // A built-in table's own commands; shown in place of the row commands, so
+    // their access keys may repeat those that a built-in table has no use for.
+    auto* makeHouse = redButton(QStringLiteral("cmdMakeHouse"), QStringLiteral("Make &House Version"), this);
+    auto* revertRow = redButton(QStringLiteral("cmdRevertRow"), QStringLiteral("Re&vert Row"), this);
+    auto* revertTable = redButton(QStringLiteral("cmdRevertTable"), QStringLiteral("Revert &Table"), this);
+    m_houseOn->setObjectName(QStringLiteral("chkHouseOn"));
+    m_houseOn->setAccessibleName(QStringLiteral("Use the house version"));
+    auto* houseLayout = new QGridLayout(m_housePane);
+    houseLayout->setContentsMargins(0, 0, 0, 0);
+    houseLayout->addWidget(makeHouse, 0, 0);
+    houseLayout->addWidget(m_houseOn, 0, 1);
+    houseLayout->addWidget(revertRow, 1, 0);
+    houseLayout->addWidget(revertTable, 1, 1);
+    m_housePane->hide();
 
     // The list of tables, left.
     auto* listPane = new QWidget(this);
@@ -221,6 +239,7 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     editorLayout->addWidget(captionFor(QStringLiteral("Ro&ws:"), m_rowsView, m_editor));
     editorLayout->addWidget(m_rowsView, 1);
     editorLayout->addWidget(m_problems);
+    editorLayout->addWidget(m_housePane);
     auto* rowButtons = new QHBoxLayout;
     rowButtons->addWidget(addRow);
     rowButtons->addWidget(removeRow);
@@ -256,9 +275,10 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     layout->addLayout(buttons);
     resize(900, 620);
 
-    QWidget* chain[] = {m_find,    m_listView, add,        duplicate,  remove,    m_name,       m_kind,
-                        m_formula, m_deck,     m_rowsView, addRow,     removeRow, saveButton,   m_modifier,
-                        roll,      reset,      m_result,   pasteTable, import,    exportTables, close};
+    QWidget* chain[] = {m_find,     m_listView, add,          duplicate,  remove,    m_name,    m_kind,
+                        m_formula,  m_deck,     m_rowsView,   makeHouse,  m_houseOn, revertRow, revertTable,
+                        addRow,     removeRow,  saveButton,   m_modifier, roll,      reset,     m_result,
+                        pasteTable, import,     exportTables, close};
     for (std::size_t i = 0; i + 1 < std::size(chain); ++i)
         setTabOrder(chain[i], chain[i + 1]);
 
@@ -315,6 +335,13 @@ TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     connect(roll, &AniPushButton::clicked, this, &TablesWindow::cmdRoll_Click);
     connect(reset, &AniPushButton::clicked, this, &TablesWindow::cmdResetDeck_Click);
     connect(close, &AniPushButton::clicked, this, &QDialog::reject);
+    connect(makeHouse, &AniPushButton::clicked, this, &TablesWindow::cmdMakeHouse_Click);
+    connect(revertRow, &AniPushButton::clicked, this, &TablesWindow::cmdRevertRow_Click);
+    connect(revertTable, &AniPushButton::clicked, this, &TablesWindow::cmdRevertTable_Click);
+    connect(m_houseOn, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            houseOnToggled(on);
+    });
     connect(m_result, &QPlainTextEdit::textChanged, this,
             [this, copy] { copy->setEnabled(!m_result->toPlainText().isEmpty()); });
 
@@ -352,9 +379,14 @@ void TablesWindow::refresh()
         if (m_edited && table.revision == 0 && table.table.id == m_current)
             read.append(table);
     m_tables = std::move(read);
+    m_house.clear();
+    for (const HouseRules::HouseVersion& version : m_houseStore.load())
+        m_house.insert(version.table, version);
     fillList();
     if (!m_edited)
-        choose(stored(m_current) ? m_current : (m_tables.isEmpty() ? QString() : m_tables.constFirst().table.id));
+        choose(stored(m_current) || builtIn(m_current)
+                   ? m_current
+                   : (m_tables.isEmpty() ? QString() : m_tables.constFirst().table.id));
     else
         select(m_current);
 }
@@ -369,7 +401,45 @@ void TablesWindow::fillList()
         item->setEditable(false);
         m_list->appendRow(item);
     }
+    // The program's own tables after the game master's, under a heading that cannot be chosen.
+    auto* heading = new QStandardItem(QStringLiteral("Built in"));
+    heading->setFlags(Qt::NoItemFlags);
+    QFont bold = heading->font();
+    bold.setBold(true);
+    heading->setFont(bold);
+    m_list->appendRow(heading);
+    for (const Table& table : std::as_const(m_builtIn)) {
+        QString name = table.name;
+        if (const auto house = m_house.constFind(table.id); house != m_house.cend())
+            name += house->on ? QStringLiteral(" (house version)") : QStringLiteral(" (house version, off)");
+        auto* item = new QStandardItem(name);
+        item->setData(table.id, kIdRole);
+        item->setEditable(false);
+        m_list->appendRow(item);
+    }
     m_filling = false;
+}
+
+const Table* TablesWindow::builtIn(const QString& id) const
+{
+    return findTable(m_builtIn, id);
+}
+
+Table TablesWindow::builtInInUse(const QString& id) const
+{
+    const Table* table = builtIn(id);
+    if (!table)
+        return {};
+    const auto house = m_house.constFind(id);
+    return house != m_house.cend() && house->on ? HouseRules::withHouseTexts(*table, *house) : *table;
+}
+
+QString TablesWindow::currentName() const
+{
+    if (const StoredTable* own = stored(m_current))
+        return own->table.name;
+    const Table* table = builtIn(m_current);
+    return table ? table->name : QString();
 }
 
 QList<Table> TablesWindow::tables() const
@@ -423,6 +493,45 @@ void TablesWindow::choose(const QString& id)
 void TablesWindow::showTable()
 {
     m_filling = true;
+    const Table* fixed = builtIn(m_current);
+    for (const char* name : {"cmdAddRow", "cmdRemoveRow"})
+        findChild<AniPushButton*>(QString::fromLatin1(name))->setVisible(!fixed);
+    m_housePane->setVisible(fixed);
+    for (QWidget* own : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_kind), static_cast<QWidget*>(m_formula),
+                         static_cast<QWidget*>(m_deck)})
+        own->setEnabled(!fixed);
+    if (auto* remove = findChild<AniPushButton*>(QStringLiteral("cmdDelete")))
+        remove->setEnabled(!fixed);
+    if (fixed) {
+        // A built-in table: its bands and rolls as they are; only a house version's texts take typing.
+        const auto house = m_house.constFind(m_current);
+        const bool hasHouse = house != m_house.cend();
+        const Table table = hasHouse ? HouseRules::withHouseTexts(*fixed, *house) : *fixed;
+        m_editor->setEnabled(true);
+        m_name->setText(table.name);
+        m_kind->setCurrentIndex(0);
+        m_formula->setText(table.formula);
+        m_deck->setChecked(false);
+        m_rows->setEditable(false, hasHouse);
+        m_rows->setRows(editedRows(table, {}), false);
+        m_problems->clear();
+        m_problems->hide();
+        m_deckLeft->clear();
+        m_deckLeft->setAccessibleName(QString());
+        m_deckLeft->hide();
+        m_modifier->setEnabled(true);
+        findChild<AniPushButton*>(QStringLiteral("cmdResetDeck"))->setEnabled(false);
+        findChild<AniPushButton*>(QStringLiteral("cmdMakeHouse"))->setEnabled(!hasHouse);
+        findChild<AniPushButton*>(QStringLiteral("cmdRevertRow"))->setEnabled(hasHouse);
+        findChild<AniPushButton*>(QStringLiteral("cmdRevertTable"))->setEnabled(hasHouse);
+        findChild<AniPushButton*>(QStringLiteral("cmdSave"))->setEnabled(hasHouse);
+        m_houseOn->setEnabled(hasHouse);
+        m_houseOn->setChecked(hasHouse && house->on);
+        m_filling = false;
+        return;
+    }
+    m_rows->setEditable(true, true);
+    findChild<AniPushButton*>(QStringLiteral("cmdSave"))->setEnabled(true);
     const StoredTable* shown = stored(m_current);
     m_editor->setEnabled(shown != nullptr);
     const Table table = shown ? shown->table : Table{};
@@ -457,10 +566,10 @@ void TablesWindow::markEdited()
 
 bool TablesWindow::settleChanges()
 {
-    if (!m_edited || !stored(m_current))
+    if (!m_edited || (!stored(m_current) && !builtIn(m_current)))
         return true;
     const QMessageBox::StandardButton answer =
-        Messages::show(this, {.text = QStringLiteral("Save the changes to \"%1\"?").arg(stored(m_current)->table.name),
+        Messages::show(this, {.text = QStringLiteral("Save the changes to \"%1\"?").arg(currentName()),
                               .title = QStringLiteral("Tables"),
                               .icon = QMessageBox::Question,
                               .buttons = QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
@@ -469,7 +578,7 @@ bool TablesWindow::settleChanges()
         return save();
     if (answer == QMessageBox::Discard) {
         m_edited = false;
-        if (stored(m_current)->revision == 0) {
+        if (stored(m_current) && stored(m_current)->revision == 0) {
             // A new table never saved: gone.
             m_tables.removeIf([this](const StoredTable& table) { return table.table.id == m_current; });
             fillList();
@@ -484,6 +593,8 @@ bool TablesWindow::settleChanges()
 
 bool TablesWindow::save()
 {
+    if (builtIn(m_current))
+        return saveHouse();
     const StoredTable* old = stored(m_current);
     if (!old)
         return false;
@@ -556,12 +667,15 @@ void TablesWindow::cmdNew_Click()
 
 void TablesWindow::cmdDuplicate_Click()
 {
-    const StoredTable* source = stored(m_current);
-    if (!source || !settleChanges())
+    if (!settleChanges())
         return;
-    Table copy = source->table;
+    const StoredTable* source = stored(m_current);
+    const Table original = source ? source->table : builtInInUse(m_current);
+    if (original.id.isEmpty())
+        return;
+    Table copy = original;
     copy.name = freeName(copy.name + QStringLiteral(" copy"), tables());
-    keepNew(copy, editedRows(source->table, tables()));
+    keepNew(copy, editedRows(original, tables()));
 }
 
 void TablesWindow::cmdDelete_Click()
@@ -752,6 +866,18 @@ void TablesWindow::cmdRoll_Click()
 {
     if (m_edited && !save())
         return;
+    if (builtIn(m_current)) {
+        // As the tool rolls it, in the texts the tool shows.
+        const Table table = builtInInUse(m_current);
+        const TableLookup lookup = [&table](const QString& id) { return id == table.id ? &table : nullptr; };
+        DrawnRows none;
+        const TableResult result = rollTable(table, m_modifier->value(), lookup, none, randomSource());
+        m_results = resultLines(result).join(QLatin1Char('\n'));
+        m_result->setPlainText(m_results);
+        if (result.row >= 0)
+            SessionLog::instance().record(this, TableLog::entry(result, lookup));
+        return;
+    }
     const StoredTable* rolled = stored(m_current);
     if (!rolled)
         return;
@@ -811,6 +937,155 @@ void TablesWindow::cmdRemoveRow_Click()
     std::sort(rows.begin(), rows.end(), std::greater<>());
     for (const int row : std::as_const(rows))
         m_rows->removeRows(row, 1);
+}
+
+bool TablesWindow::saveHouse()
+{
+    const Table* fixed = builtIn(m_current);
+    if (!fixed || !m_house.contains(m_current))
+        return false;
+    HouseRules::HouseVersion version = m_house.value(m_current);
+    version.texts.clear();
+    QStringList refused;
+    const QList<EditedRow>& rows = m_rows->rows();
+    for (int band = 0; band < rows.size() && band < fixed->rows.size(); ++band) {
+        const QString text = rows.at(band).text.trimmed();
+        if (text.isEmpty()) {
+            refused << QStringLiteral("Band %1: the text is empty").arg(band + 1);
+            continue;
+        }
+        if (text == fixed->rows.at(band).text)
+            continue;
+        if (text.size() > kMaxTextLength || !effectFits(text))
+            refused << QStringLiteral("Band %1: the text would not show whole in the critical-hit window's effect box")
+                           .arg(band + 1);
+        version.texts.insert(band, text);
+    }
+    if (!refused.isEmpty()) {
+        m_problems->setText(refused.join(QLatin1Char('\n')));
+        m_problems->setAccessibleName(m_problems->text());
+        m_problems->show();
+        Messages::show(this, {.text = QStringLiteral("The house version of \"%1\" cannot be saved:\n%2")
+                                          .arg(fixed->name, refused.join(QLatin1Char('\n'))),
+                              .title = QStringLiteral("Tables"),
+                              .icon = QMessageBox::Warning});
+        return false;
+    }
+    // A band that now reads milder than the band beneath it is told, not refused: the game master may mean it.
+    QStringList warnings;
+    const Table shown = HouseRules::withHouseTexts(*fixed, version);
+    for (int band = 1; band < shown.rows.size(); ++band) {
+        if (!version.texts.contains(band) && !version.texts.contains(band - 1))
+            continue;
+        const auto now = EffectGrading::readingsOf(shown.rows.at(band).text);
+        const auto below = EffectGrading::readingsOf(shown.rows.at(band - 1).text);
+        QStringList eased;
+        for (std::size_t armour = 0; armour < now.size(); ++armour)
+            for (const QString& clause : EffectGrading::easedClauses(now[armour], below[armour]))
+                if (!eased.contains(clause))
+                    eased << clause;
+        if (!eased.isEmpty())
+            warnings << QStringLiteral("Band %1 now reads milder than band %2 on %3")
+                            .arg(band + 1)
+                            .arg(band)
+                            .arg(eased.join(QStringLiteral(", ")));
+    }
+    const LogResult result = m_houseStore.save(version);
+    if (!result.ok()) {
+        Messages::show(
+            this,
+            {.text =
+                 QStringLiteral("The house version of \"%1\" could not be saved: %2").arg(fixed->name, result.error),
+             .title = QStringLiteral("Tables"),
+             .icon = QMessageBox::Warning});
+        return false;
+    }
+    m_house.insert(m_current, version);
+    HouseRules::reload();
+    m_edited = false;
+    fillList();
+    select(m_current);
+    showTable();
+    if (!warnings.isEmpty()) {
+        m_problems->setText(QStringLiteral("Saved. ") + warnings.join(QLatin1Char('\n')));
+        m_problems->setAccessibleName(m_problems->text());
+        m_problems->show();
+    }
+    return true;
+}
+
+void TablesWindow::cmdMakeHouse_Click()
+{
+    if (!builtIn(m_current) || m_house.contains(m_current))
+        return;
+    HouseRules::HouseVersion version;
+    version.table = m_current;
+    const LogResult result = m_houseStore.save(version);
+    if (!result.ok()) {
+        Messages::show(this, {.text = QStringLiteral("The house version could not be made: %1").arg(result.error),
+                              .title = QStringLiteral("Tables"),
+                              .icon = QMessageBox::Warning});
+        return;
+    }
+    m_house.insert(m_current, version);
+    HouseRules::reload();
+    fillList();
+    select(m_current);
+    showTable();
+    m_rowsView->setFocus();
+}
+
+void TablesWindow::cmdRevertRow_Click()
+{
+    const Table* fixed = builtIn(m_current);
+    const QModelIndex current = m_rowsView->currentIndex();
+    if (!fixed || !current.isValid() || current.row() >= fixed->rows.size())
+        return;
+    m_rows->setData(m_rows->index(current.row(), TableRowsModel::Text), fixed->rows.at(current.row()).text);
+}
+
+void TablesWindow::cmdRevertTable_Click()
+{
+    const Table* fixed = builtIn(m_current);
+    if (!fixed || !m_house.contains(m_current))
+        return;
+    if (!Messages::confirm(
+            this, QStringLiteral("Drop the house version of \"%1\"? Its built-in texts stand again.").arg(fixed->name),
+            QStringLiteral("Revert Table")))
+        return;
+    const LogResult result = m_houseStore.remove(m_current);
+    if (!result.ok()) {
+        Messages::show(this, {.text = QStringLiteral("The house version could not be dropped: %1").arg(result.error),
+                              .title = QStringLiteral("Tables"),
+                              .icon = QMessageBox::Warning});
+        return;
+    }
+    m_house.remove(m_current);
+    HouseRules::reload();
+    m_edited = false;
+    fillList();
+    select(m_current);
+    showTable();
+}
+
+void TablesWindow::houseOnToggled(bool on)
+{
+    if (!m_house.contains(m_current))
+        return;
+    HouseRules::HouseVersion version = m_house.value(m_current);
+    version.on = on;
+    const LogResult result = m_houseStore.save(version);
+    if (!result.ok()) {
+        Messages::show(this, {.text = QStringLiteral("The house version could not be switched: %1").arg(result.error),
+                              .title = QStringLiteral("Tables"),
+                              .icon = QMessageBox::Warning});
+        showTable();
+        return;
+    }
+    m_house.insert(m_current, version);
+    HouseRules::reload();
+    fillList();
+    select(m_current);
 }
 
 void TablesWindow::copyResults()

@@ -2,10 +2,12 @@
 #pragma once
 
 #include "app/OwnWindow.h"
+#include "tables/HouseRules.h"
 #include "tables/TableEdit.h"
 #include "tables/TableRoll.h"
 #include "tables/TableStore.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -59,6 +61,16 @@ private:
     /// Before leaving a table with changes: saved, dropped or staying (false).
     bool settleChanges();
     const Tables::StoredTable* stored(const QString& id) const;
+    /// The built-in table `id`, or nullptr.
+    const Tables::Table* builtIn(const QString& id) const;
+    /// The built-in table `id` as the tools use it: with its house texts while its house version is on.
+    Tables::Table builtInInUse(const QString& id) const;
+    QString currentName() const;
+    bool saveHouse();
+    void cmdMakeHouse_Click();
+    void cmdRevertRow_Click();
+    void cmdRevertTable_Click();
+    void houseOnToggled(bool on);
     QList<Tables::Table> others(const QString& id) const;
     void select(const QString& id);
     void keepNew(Tables::Table table, const QList<Tables::EditedRow>& rows);
@@ -76,6 +88,9 @@ private:
     void copyResults();
 
     Tables::TableStore m_store;
+    HouseRules::HouseStore m_houseStore;
+    QList<Tables::Table> m_builtIn;                   // the program's own tables, read only
+    QHash<QString, HouseRules::HouseVersion> m_house; // house versions by built-in table id
     QList<Tables::StoredTable> m_tables;
     QString m_current; // the id of the table shown, empty when none
     bool m_edited = false;
@@ -97,4 +112,6 @@ private:
     QLabel* m_deckLeft;
     QPlainTextEdit* m_result;
     QWidget* m_editor;
+    QWidget* m_housePane;
+    QCheckBox* m_houseOn;
 };

@@ -59,6 +59,12 @@ void TestCriticalLogEntry::tailHit()
     const LogEntry plain = CriticalLog::entry(hit, 1);
     QVERIFY(!plain.detail.contains(line));
     QVERIFY(!QJsonDocument::fromJson(plain.data.toUtf8()).object().contains(CriticalLog::kTailHit));
+    QVERIFY(!QJsonDocument::fromJson(plain.data.toUtf8()).object().contains(CriticalLog::kHouse));
+
+    // A house text says so in the detail and the values.
+    const LogEntry house = CriticalLog::entry(hit, 1, {}, true);
+    QVERIFY(house.detail.last().contains(QStringLiteral("house rule")));
+    QVERIFY(QJsonDocument::fromJson(house.data.toUtf8()).object().value(CriticalLog::kHouse).toBool());
 }
 
 QTEST_GUILESS_MAIN(TestCriticalLogEntry)

@@ -114,6 +114,8 @@ class TestCriticalRules : public QObject
 
 private slots:
     void summaryKeepsEachItemOnOneLine();
+    void bandsOfEveryTable();
+    void houseTextsInPlaceOfTheirBands();
     void areaHit_data();
     void areaHit();
     void hitLocationRoll_data();
@@ -819,6 +821,59 @@ void TestCriticalRules::summaryKeepsEachItemOnOneLine()
     QCOMPARE(criticalSummaryText(hit), QStringLiteral("Weapon Size: Equal to target size\nWeapon Type: Piercing\n"
                                                       "Target: Animals\nLocation Roll: 100\nSeverity Roll: 13\n"
                                                       "Area Hit: Head\nEffect: Blinded  for  1d4 rounds"));
+}
+
+void TestCriticalRules::bandsOfEveryTable()
+{
+    const QList<EffectTableBands>& tables = effectTables();
+    QCOMPARE(tables.size(), 45);
+    for (const EffectTableBands& table : tables) {
+        // The bands run from severity 1 to the top without a gap, and each gives the text the lookup gives.
+        QCOMPARE(table.bands.constFirst().low, 1);
+        QCOMPARE(table.bands.constLast().high, kTopSeverity);
+        for (int band = 0; band < table.bands.size(); ++band) {
+            const EffectBand& b = table.bands.at(band);
+            if (band > 0)
+                QCOMPARE(b.low, table.bands.at(band - 1).high + 1);
+            const Integer location = table.region == BodyRegion::Leg    ? 1
+                                     : table.region == BodyRegion::Head ? 10
+                                     : table.region == BodyRegion::Arm  ? 8
+                                     : table.region == BodyRegion::Tail ? 5
+                                     : table.region == BodyRegion::Abdomen
+                                         ? (table.target == TargetKind::Humanoid ? 5 : 6)
+                                         : (table.target == TargetKind::Humanoid ? 6 : 8);
+            QCOMPARE(bodyRegion(table.target, location), table.region);
+            for (Integer severity = b.low; severity <= b.high; ++severity) {
+                QCOMPARE(effectBand(table.weapon, table.target, location, severity), band);
+                QCOMPARE(LookUpEffect(table.weapon, table.target, location, severity), effectText(b.entry));
+            }
+        }
+    }
+    // A tail's first band spans three columns of the design.
+    const auto tail = std::find_if(tables.cbegin(), tables.cend(),
+                                   [](const EffectTableBands& t) { return t.region == BodyRegion::Tail; });
+    QCOMPARE(tail->bands.constFirst().high, 5);
+}
+
+void TestCriticalRules::houseTextsInPlaceOfTheirBands()
+{
+    // Slashing against a humanoid's leg, the band of severity 7: the game master's words.
+    setHouseEffects([](WeaponType weapon, TargetKind target, BodyRegion region, int band) {
+        return weapon == WeaponType::Slashing && target == TargetKind::Humanoid && region == BodyRegion::Leg &&
+                       band == 4
+                   ? QStringLiteral("Leg struck: a save, not a loss")
+                   : QString();
+    });
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7),
+             QStringLiteral("Leg struck: a save, not a loss"));
+    QVERIFY(isHouseEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7));
+    // Every other band, table and the rolls themselves as they were.
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 8),
+             effectText(effectEntry(WeaponType::Slashing, TargetKind::Humanoid, 2, 8)));
+    QVERIFY(!isHouseEffect(WeaponType::Piercing, TargetKind::Humanoid, 2, 7));
+    setHouseEffects({});
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7),
+             effectText(effectEntry(WeaponType::Slashing, TargetKind::Humanoid, 2, 7)));
 }
 
 QTEST_GUILESS_MAIN(TestCriticalRules)

@@ -5,6 +5,7 @@
 #include "app/FormWindow.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
+#include "critical/CriticalWindow.h"
 #include "critical/EffectTexts.h"
 
 #include "CopyResults.h"
@@ -195,7 +196,10 @@ void TestCriticalWindow::everyEffectFitsItsBox()
     for (int entry = 1; entry <= kEffectTextCount; ++entry) {
         effect->setCaption(effectText(entry));
         QVERIFY2(effect->heightForWidth(box.width()) <= box.height(), qPrintable(effectText(entry)));
+        // The check a house text passes agrees.
+        QVERIFY2(effectFits(effectText(entry)), qPrintable(effectText(entry)));
     }
+    QVERIFY(!effectFits(effectText(kEffectTextCount).repeated(3)));
 }
 
 void TestCriticalWindow::choiceChangeShowsNothing()

@@ -6,8 +6,11 @@
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/PrintDialogs.h"
+#include "critical/EffectTables.h"
+#include "critical/EffectTexts.h"
 #include "log/LogStore.h"
 #include "log/SessionLog.h"
+#include "tables/HouseRules.h"
 #include "tables/TableLogEntry.h"
 #include "tables/TableStore.h"
 #include "tablesview/TableRowsModel.h"
@@ -66,6 +69,7 @@ private slots:
     void importRefusesABadFileWhole();
     void exportReadsBack();
     void manyTablesAsCsvFiles();
+    void houseVersionOfACriticalTable();
 
 private:
     TablesWindow* open();
@@ -270,6 +274,67 @@ void TestTablesWindow::manyTablesAsCsvFiles()
     }
     QVERIFY2(texts.at(0).contains(QStringLiteral("Loot")) && texts.at(0) != texts.at(1),
              qPrintable(files.join(QLatin1Char(','))));
+}
+
+void TestTablesWindow::houseVersionOfACriticalTable()
+{
+    HouseRules::install([this] { return m_store; });
+    const auto builtIn = [](Integer severity) {
+        return effectText(effectEntry(WeaponType::Slashing, TargetKind::Humanoid, 2, severity));
+    };
+    TablesWindow* window = open();
+    child<QLineEdit>(window, "txtFind")->setText(QStringLiteral("Slashing vs Humanoid, Leg"));
+    QTest::keyClick(child<QWidget>(window, "lstTables"), Qt::Key_End);
+    QCOMPARE(child<QLineEdit>(window, "txtName")->text(), QStringLiteral("Critical hit: Slashing vs Humanoid, Leg"));
+    auto* rows = child<QTableView>(window, "tblRows")->model();
+    // Built in: nothing takes typing, the bands least of all.
+    QCOMPARE(rows->rowCount(), 11);
+    QCOMPARE(rows->index(4, TableRowsModel::Range).data().toString(), QStringLiteral("7"));
+    QVERIFY(!(rows->flags(rows->index(4, TableRowsModel::Text)) & Qt::ItemIsEditable));
+
+    click(window, "cmdMakeHouse");
+    QVERIFY(rows->flags(rows->index(4, TableRowsModel::Text)) & Qt::ItemIsEditable);
+    QVERIFY(!(rows->flags(rows->index(4, TableRowsModel::Range)) & Qt::ItemIsEditable));
+    const QString house = QStringLiteral("Leg struck: a save vs. death or retreat, not a loss");
+    setCell(window, 4, TableRowsModel::Text, house);
+    // The top band made as mild as can be: told, not refused.
+    setCell(window, 10, TableRowsModel::Text, QStringLiteral("No unusual effect"));
+    click(window, "cmdSave");
+    const QString told = child<QLabel>(window, "lblProblems")->text();
+    QVERIFY2(told.contains(QStringLiteral("Band 11 now reads milder than band 10 on")), qPrintable(told));
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7), house);
+    QVERIFY(isHouseEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7));
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 8), builtIn(8));
+    QCOMPARE(LookUpEffect(WeaponType::Piercing, TargetKind::Humanoid, 2, 7),
+             effectText(effectEntry(WeaponType::Piercing, TargetKind::Humanoid, 2, 7)));
+
+    // A text that would not show whole in the critical-hit window is refused with the reason.
+    MessageBoxSpy boxes;
+    boxes.expect();
+    setCell(window, 4, TableRowsModel::Text, house.repeated(12));
+    click(window, "cmdSave");
+    QVERIFY(boxes.allAnswered());
+    QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("Band 5: the text would not show whole")),
+             qPrintable(boxes.texts().value(0)));
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7), house);
+    // Revert Row puts the built-in text back in the editor.
+    child<QTableView>(window, "tblRows")->setCurrentIndex(rows->index(4, TableRowsModel::Text));
+    click(window, "cmdRevertRow");
+    QCOMPARE(rows->index(4, TableRowsModel::Text).data().toString(), builtIn(7));
+    click(window, "cmdSave");
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 7), builtIn(7));
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 13), QStringLiteral("No unusual effect"));
+
+    // Off keeps it without using it; Revert Table drops it.
+    child<QCheckBox>(window, "chkHouseOn")->setChecked(false);
+    QCOMPARE(LookUpEffect(WeaponType::Slashing, TargetKind::Humanoid, 2, 13), builtIn(13));
+    QCOMPARE(HouseRules::HouseStore(*m_store).load().size(), 1);
+    boxes.expect(QMessageBox::Yes);
+    click(window, "cmdRevertTable");
+    QVERIFY(boxes.allAnswered());
+    QCOMPARE(HouseRules::HouseStore(*m_store).load().size(), 0);
+    QVERIFY(child<AniPushButton>(window, "cmdMakeHouse")->isEnabled());
+    HouseRules::install({});
 }
 
 QTEST_MAIN(TestTablesWindow)

@@ -1,0 +1,205 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "tables/HouseRules.h"
+
+#include "critical/EffectTables.h"
+#include "critical/EffectTexts.h"
+#include "log/LogStore.h"
+
+#include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace HouseRules {
+namespace {
+const QLatin1String kOn{"on"};
+const QLatin1String kTexts{"texts"};
+
+QString weaponName(WeaponType weapon)
+{
+    switch (weapon) {
+    case WeaponType::Slashing:
+        return QStringLiteral("Slashing");
+    case WeaponType::Piercing:
+        return QStringLiteral("Piercing");
+    case WeaponType::Blunt:
+        return QStringLiteral("Blunt");
+    }
+    return {};
+}
+
+QString targetName(TargetKind target)
+{
+    switch (target) {
+    case TargetKind::Humanoid:
+        return QStringLiteral("Humanoid");
+    case TargetKind::Animal:
+        return QStringLiteral("Animal");
+    case TargetKind::Monster:
+        return QStringLiteral("Monster");
+    }
+    return {};
+}
+
+QString regionName(BodyRegion region)
+{
+    switch (region) {
+    case BodyRegion::Leg:
+        return QStringLiteral("Leg");
+    case BodyRegion::Tail:
+        return QStringLiteral("Tail");
+    case BodyRegion::Abdomen:
+        return QStringLiteral("Abdomen");
+    case BodyRegion::Torso:
+        return QStringLiteral("Torso");
+    case BodyRegion::Arm:
+        return QStringLiteral("Arm");
+    case BodyRegion::Head:
+        return QStringLiteral("Head");
+    }
+    return {};
+}
+
+QString body(const HouseVersion& version)
+{
+    QJsonObject texts;
+    for (auto it = version.texts.cbegin(); it != version.texts.cend(); ++it)
+        texts.insert(QString::number(it.key()), it.value());
+    return QString::fromUtf8(
+        QJsonDocument(QJsonObject{{kOn, version.on}, {kTexts, texts}}).toJson(QJsonDocument::Compact));
+}
+
+std::optional<HouseVersion> readVersion(const StoredDocument& document)
+{
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(document.body.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !json.isObject())
+        return std::nullopt;
+    HouseVersion version;
+    version.table = document.id;
+    version.on = json.object().value(kOn).toBool(true);
+    version.revision = document.revision;
+    const QJsonObject texts = json.object().value(kTexts).toObject();
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+        bool number = false;
+        const int band = it.key().toInt(&number);
+        if (number && band >= 0 && it.value().isString() && !it.value().toString().trimmed().isEmpty())
+            version.texts.insert(band, it.value().toString());
+    }
+    return version;
+}
+
+// The house texts in use, by table id, read when first needed.
+struct InUse
+{
+    std::function<LogStore*()> store;
+    LogStore* readFrom = nullptr; // the store the texts were read from
+    bool read = false;
+    QHash<QString, QMap<int, QString>> texts;
+};
+
+InUse& inUse()
+{
+    static InUse state;
+    return state;
+}
+
+const QHash<QString, QMap<int, QString>>& houseTexts()
+{
+    InUse& state = inUse();
+    LogStore* store = state.store ? state.store() : nullptr;
+    if (store != state.readFrom)
+        state.read = false;
+    if (!state.read && store) {
+        state.read = true;
+        state.readFrom = store;
+        state.texts.clear();
+        for (const HouseVersion& version : HouseStore(*store).load())
+            if (version.on)
+                state.texts.insert(version.table, version.texts);
+    }
+    return state.texts;
+}
+} // namespace
+
+QString criticalTableId(WeaponType weapon, TargetKind target, BodyRegion region)
+{
+    return QStringLiteral("critical/%1/%2/%3")
+        .arg(weaponName(weapon).toLower(), targetName(target).toLower(), regionName(region).toLower());
+}
+
+QList<Tables::Table> criticalTables()
+{
+    QList<Tables::Table> tables;
+    for (const EffectTableBands& effect : effectTables()) {
+        Tables::Table table;
+        table.id = criticalTableId(effect.weapon, effect.target, effect.region);
+        table.name = QStringLiteral("Critical hit: %1 vs %2, %3")
+                         .arg(weaponName(effect.weapon), targetName(effect.target), regionName(effect.region));
+        table.formula = QStringLiteral("1d28/2+2");
+        for (const EffectBand& band : effect.bands)
+            table.rows.append({.low = band.low, .high = band.high, .weight = 1, .text = effectText(band.entry)});
+        tables.append(table);
+    }
+    return tables;
+}
+
+Tables::Table withHouseTexts(Tables::Table table, const HouseVersion& version)
+{
+    for (auto it = version.texts.cbegin(); it != version.texts.cend(); ++it)
+        if (it.key() >= 0 && it.key() < table.rows.size())
+            table.rows[it.key()].text = it.value();
+    return table;
+}
+
+QList<HouseVersion> HouseStore::load(LogResult* result)
+{
+    QList<HouseVersion> versions;
+    for (const StoredDocument& document : m_store.documents(kDocumentKind, result))
+        if (const std::optional<HouseVersion> version = readVersion(document))
+            versions.append(*version);
+    return versions;
+}
+
+LogResult HouseStore::save(HouseVersion& version)
+{
+    QList<StoredDocument> documents{{.id = version.table,
+                                     .kind = kDocumentKind,
+                                     .name = version.table,
+                                     .body = body(version),
+                                     .state = {},
+                                     .revision = version.revision}};
+    const LogResult result = m_store.saveDocuments(documents);
+    if (result.ok())
+        version.revision = documents.constFirst().revision;
+    return result;
+}
+
+LogResult HouseStore::remove(const QString& table)
+{
+    QList<StoredDocument> none;
+    return m_store.saveDocuments(none, {table});
+}
+
+void install(std::function<LogStore*()> store)
+{
+    const bool on = static_cast<bool>(store);
+    inUse() = InUse{std::move(store), nullptr, false, {}};
+    if (!on) {
+        setHouseEffects({});
+        return;
+    }
+    setHouseEffects([](WeaponType weapon, TargetKind target, BodyRegion region, int band) {
+        const auto& texts = houseTexts();
+        if (texts.isEmpty())
+            return QString();
+        return texts.value(criticalTableId(weapon, target, region)).value(band);
+    });
+}
+
+void reload()
+{
+    inUse().read = false;
+}
+} // namespace HouseRules
