@@ -145,6 +145,50 @@ QList<Tables::Table> criticalTables()
     return tables;
 }
 
+const Tables::Table* builtInTable(const QString& id)
+{
+    static const QList<Tables::Table> tables = criticalTables();
+    for (const Tables::Table& table : tables)
+        if (table.id == id)
+            return &table;
+    return nullptr;
+}
+
+std::optional<HouseVersion> houseVersionFrom(const Tables::Table& table, QString* error)
+{
+    const Tables::Table* builtIn = builtInTable(table.id);
+    const auto refuse = [&](const QString& why) {
+        if (error)
+            *error = QStringLiteral("\"%1\": %2").arg(table.name, why);
+        return std::nullopt;
+    };
+    if (!builtIn)
+        return refuse(QStringLiteral("the program has no table %1").arg(table.id));
+    if (table.weighted || table.rows.size() != builtIn->rows.size())
+        return refuse(QStringLiteral("it has %1 bands where %2 has %3")
+                          .arg(table.rows.size())
+                          .arg(builtIn->name)
+                          .arg(builtIn->rows.size()));
+    HouseVersion version;
+    version.table = table.id;
+    for (int band = 0; band < table.rows.size(); ++band) {
+        const Tables::Row& row = table.rows.at(band);
+        const Tables::Row& own = builtIn->rows.at(band);
+        if (row.low != own.low || row.high != own.high)
+            return refuse(QStringLiteral("band %1 (%2-%3) is no band of %4")
+                              .arg(band + 1)
+                              .arg(row.low)
+                              .arg(row.high)
+                              .arg(builtIn->name));
+        const QString text = row.text.trimmed();
+        if (text.isEmpty())
+            return refuse(QStringLiteral("band %1: the text is empty").arg(band + 1));
+        if (text != own.text)
+            version.texts.insert(band, text);
+    }
+    return version;
+}
+
 Tables::Table withHouseTexts(Tables::Table table, const HouseVersion& version)
 {
     for (auto it = version.texts.cbegin(); it != version.texts.cend(); ++it)

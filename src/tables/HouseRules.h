@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class LogStore;
 
@@ -40,6 +41,15 @@ struct HouseVersion
 QList<Tables::Table> criticalTables();
 /// The id and name of the critical table of `weapon` against `target` on `region`.
 QString criticalTableId(WeaponType weapon, TargetKind target, BodyRegion region);
+
+/// The built-in table `id`, or nullptr.
+const Tables::Table* builtInTable(const QString& id);
+
+/// The house version that `table`, read from a file under a built-in table's
+/// id, stands for: its texts that differ from the built-in ones, by band.
+/// Empty, with the reason in `error`, when its bands are not the built-in
+/// table's or a text is empty.
+std::optional<HouseVersion> houseVersionFrom(const Tables::Table& table, QString* error);
 
 /// `table` with the texts of `version` in place of its own.
 Tables::Table withHouseTexts(Tables::Table table, const HouseVersion& version);

@@ -770,9 +770,32 @@ void TablesWindow::cmdImport_Click()
         else
             imported += read.tables;
     }
+    // A table under a built-in table's id is a house version of it (our own JSON keeps ids).
+    QList<HouseRules::HouseVersion> houses;
+    QList<ExchangedTable> own;
+    for (const ExchangedTable& exchanged : std::as_const(imported)) {
+        if (!HouseRules::builtInTable(exchanged.table.id)) {
+            own.append(exchanged);
+            continue;
+        }
+        QString why;
+        std::optional<HouseRules::HouseVersion> version = HouseRules::houseVersionFrom(exchanged.table, &why);
+        if (!version) {
+            errors << why;
+            continue;
+        }
+        for (auto it = version->texts.cbegin(); it != version->texts.cend(); ++it)
+            if (!effectFits(it.value()))
+                errors << QStringLiteral("\"%1\": band %2: the text would not show whole in the critical-hit "
+                                         "window's effect box")
+                              .arg(exchanged.table.name)
+                              .arg(it.key() + 1);
+        version->revision = m_house.value(version->table).revision;
+        houses.append(*version);
+    }
     ImportPlan plan;
     if (errors.isEmpty()) {
-        plan = planImport(imported, tables());
+        plan = planImport(own, tables());
         errors = plan.problems;
     }
     if (!errors.isEmpty()) {
@@ -784,6 +807,17 @@ void TablesWindow::cmdImport_Click()
                               .icon = QMessageBox::Warning});
         return;
     }
+    for (HouseRules::HouseVersion& version : houses) {
+        const LogResult kept = m_houseStore.save(version);
+        if (!kept.ok()) {
+            Messages::show(this, {.text = QStringLiteral("Nothing was imported: %1").arg(kept.error),
+                                  .title = QStringLiteral("Import Tables"),
+                                  .icon = QMessageBox::Warning});
+            return;
+        }
+    }
+    if (!houses.isEmpty())
+        HouseRules::reload();
     QList<StoredTable> saving;
     for (const Table& table : std::as_const(plan.tables))
         saving.append({.table = table, .revision = 0, .drawn = {}});
@@ -800,6 +834,9 @@ void TablesWindow::cmdImport_Click()
         choose(plan.tables.constFirst().id);
     QString told = plan.tables.size() == 1 ? QStringLiteral("1 table imported.")
                                            : QStringLiteral("%1 tables imported.").arg(plan.tables.size());
+    if (!houses.isEmpty())
+        told = plan.tables.isEmpty() ? QStringLiteral("%1 house versions imported.").arg(houses.size())
+                                     : told + QStringLiteral(" %1 house versions imported.").arg(houses.size());
     if (!plan.renamed.isEmpty())
         told += QLatin1Char('\n') + plan.renamed.join(QLatin1Char('\n'));
     Messages::inform(this, told);
@@ -810,9 +847,13 @@ void TablesWindow::cmdExport_Click()
     if (!settleChanges())
         return;
     QList<Table> chosen;
-    for (const QModelIndex& index : m_listView->selectionModel()->selectedIndexes())
-        if (const StoredTable* table = stored(index.data(kIdRole).toString()))
+    for (const QModelIndex& index : m_listView->selectionModel()->selectedIndexes()) {
+        const QString id = index.data(kIdRole).toString();
+        if (const StoredTable* table = stored(id))
             chosen.append(table->table);
+        else if (const Table* fixed = builtIn(id); fixed && m_house.contains(id))
+            chosen.append(HouseRules::withHouseTexts(*fixed, m_house.value(id))); // its house version
+    }
     if (chosen.isEmpty())
         return;
     const QString proposed =

@@ -70,6 +70,7 @@ private slots:
     void exportReadsBack();
     void manyTablesAsCsvFiles();
     void houseVersionOfACriticalTable();
+    void houseVersionsTravelAsAFile();
 
 private:
     TablesWindow* open();
@@ -334,6 +335,55 @@ void TestTablesWindow::houseVersionOfACriticalTable()
     QVERIFY(boxes.allAnswered());
     QCOMPARE(HouseRules::HouseStore(*m_store).load().size(), 0);
     QVERIFY(child<AniPushButton>(window, "cmdMakeHouse")->isEnabled());
+    HouseRules::install({});
+}
+
+void TestTablesWindow::houseVersionsTravelAsAFile()
+{
+    HouseRules::install([this] { return m_store; });
+    const QString id = HouseRules::criticalTableId(WeaponType::Blunt, TargetKind::Monster, BodyRegion::Head);
+    HouseRules::HouseVersion version{
+        .table = id, .on = true, .texts = {{2, QStringLiteral("Helm rings: stunned 1 round")}}};
+    QVERIFY(HouseRules::HouseStore(*m_store).save(version).ok());
+    TablesWindow* window = open();
+    child<QLineEdit>(window, "txtFind")->setText(QStringLiteral("Blunt vs Monster, Head"));
+    QTest::keyClick(child<QWidget>(window, "lstTables"), Qt::Key_End);
+    const QString path = m_dir->filePath(QStringLiteral("house.json"));
+    PrintDialogs::setSaveHook([&path](const SaveFileRequest&) { return path; });
+    click(window, "cmdExport");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray exported = file.readAll();
+    file.close();
+
+    // Shared with another game master's copy: here, dropped and read back.
+    QVERIFY(HouseRules::HouseStore(*m_store).remove(id).ok());
+    HouseRules::reload();
+    window->refresh();
+    QVERIFY(!isHouseEffect(WeaponType::Blunt, TargetKind::Monster, 10, 5));
+    PrintDialogs::setOpenHook([&path](const OpenFilesRequest&) { return QStringList{path}; });
+    MessageBoxSpy boxes;
+    boxes.expect();
+    click(window, "cmdImport");
+    QVERIFY2(boxes.texts().value(0).contains(QStringLiteral("1 house versions imported")),
+             qPrintable(boxes.texts().value(0)));
+    QCOMPARE(HouseRules::HouseStore(*m_store).load().value(0).texts, version.texts);
+    QCOMPARE(LookUpEffect(WeaponType::Blunt, TargetKind::Monster, 10, 5),
+             QStringLiteral("Helm rings: stunned 1 round"));
+
+    // A file whose bands are not the program's is refused whole, with the reason.
+    QByteArray bent = exported;
+    bent.replace("\"low\": 5", "\"low\": 4");
+    QVERIFY(bent != exported);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bent);
+    file.close();
+    QVERIFY(HouseRules::HouseStore(*m_store).remove(id).ok());
+    window->refresh();
+    boxes.expect();
+    click(window, "cmdImport");
+    QVERIFY2(boxes.texts().value(1).contains(QStringLiteral("is no band of")), qPrintable(boxes.texts().value(1)));
+    QCOMPARE(HouseRules::HouseStore(*m_store).load().size(), 0);
     HouseRules::install({});
 }
 
