@@ -378,11 +378,21 @@ void TablesWindow::refresh()
     for (const StoredTable& table : std::as_const(m_tables))
         if (m_edited && table.revision == 0 && table.table.id == m_current)
             read.append(table);
-    m_tables = std::move(read);
-    m_house.clear();
+    QHash<QString, HouseRules::HouseVersion> house;
     for (const HouseRules::HouseVersion& version : m_houseStore.load())
-        m_house.insert(version.table, version);
-    fillList();
+        house.insert(version.table, version);
+    // Unchanged, the list stays as it is, with its selection and scrolling.
+    const auto revisions = [](const QList<StoredTable>& tables) {
+        QList<std::pair<QString, qint64>> all;
+        for (const StoredTable& table : tables)
+            all.append({table.table.id, table.revision});
+        return all;
+    };
+    const bool same = revisions(read) == revisions(m_tables) && house == m_house && m_list->rowCount() > 0;
+    m_tables = std::move(read);
+    m_house = std::move(house);
+    if (!same)
+        fillList();
     if (!m_edited)
         choose(stored(m_current) || builtIn(m_current)
                    ? m_current
@@ -941,7 +951,13 @@ void TablesWindow::cmdRoll_Click()
     m_result->setPlainText(m_results);
     if (result.row >= 0)
         SessionLog::instance().record(this, TableLog::entry(result, lookup));
-    showTable();
+    // What a deck has left; the rows shown stay as they are.
+    if (const StoredTable* deck = stored(m_current); deck && deck->table.deck) {
+        m_deckLeft->setText(QStringLiteral("%1 of %2 rows left in the deck")
+                                .arg(deck->table.rows.size() - deck->drawn.size())
+                                .arg(deck->table.rows.size()));
+        m_deckLeft->setAccessibleName(m_deckLeft->text());
+    }
 }
 
 void TablesWindow::cmdResetDeck_Click()

@@ -7,6 +7,7 @@ import re
 import subprocess
 
 import pyatspi
+from gi.repository import GLib
 
 from session import end_process, wait_for
 
@@ -15,14 +16,25 @@ TEXT_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PASSWORD_TEXT)
 
 
 def descendants(node):
-    """Every node below `node`, depth first, in the tree's order."""
+    """Every node below `node`, depth first, in the tree's order. A node that
+    goes while it is read (a list or table filled anew) is left out."""
     found = []
-    for child in node:
-        if child is None:
-            continue
+    try:
+        children = [child for child in node if child is not None]
+    except GLib.GError:
+        return found
+    for child in children:
         found.append(child)
         found.extend(descendants(child))
     return found
+
+
+def holds(node, test):
+    """`test(node)`, false for a node that went while it was read."""
+    try:
+        return test(node)
+    except GLib.GError:
+        return False
 
 
 def extents(node):
@@ -78,8 +90,10 @@ class Window:
         return self.node.name
 
     def all(self, role, name=None):
+        """The showing controls of `role` (named `name`); a node that goes
+        while the window is rebuilt under the walk is left out."""
         return [n for n in descendants(self.node)
-                if n.getRole() == role and (name is None or n.name == name) and showing(n)]
+                if holds(n, lambda n: n.getRole() == role and (name is None or n.name == name) and showing(n))]
 
     def one(self, role, name, timeout=5.0):
         found = wait_for(lambda: self.all(role, name), timeout, f"{role} {name!r} in {self.title!r}")
@@ -98,7 +112,7 @@ class Window:
     def field(self, label, roles=TEXT_ROLES + (pyatspi.ROLE_COMBO_BOX,)):
         """The edit or combo box that the label `label` names."""
         found = wait_for(lambda: [n for n in descendants(self.node)
-                                  if n.getRole() in roles and label in labelled_by(n)],
+                                  if holds(n, lambda n: n.getRole() in roles and label in labelled_by(n))],
                          5.0, f"a field labelled {label!r} in {self.title!r}")
         assert len(found) == 1, f"{len(found)} fields labelled {label!r}"
         return found[0]
