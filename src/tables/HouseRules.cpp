@@ -4,6 +4,8 @@
 #include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
 #include "log/LogStore.h"
+#include "weapon/WeaponContent.h"
+#include "weapon/WeaponTables.h"
 
 #include <QHash>
 #include <QJsonDocument>
@@ -59,6 +61,86 @@ QString regionName(BodyRegion region)
         return QStringLiteral("Head");
     }
     return {};
+}
+
+struct WeaponTableSpec
+{
+    const char* id;
+    const char* name;
+    WeaponTables::TextTable table;
+};
+
+constexpr WeaponTableSpec kWeaponTables[] = {
+    {"weapon/primary-abilities", "Weapon: primary abilities", WeaponTables::TextTable::PrimaryAbilities},
+    {"weapon/powers", "Weapon: extraordinary powers", WeaponTables::TextTable::Powers},
+    {"weapon/purposes", "Weapon: special purposes", WeaponTables::TextTable::Purposes},
+    {"weapon/purpose-powers", "Weapon: special purpose powers", WeaponTables::TextTable::PurposePowers},
+};
+
+// The rows of a d100 table read by thresholds: each from just above its threshold to the next.
+template <std::size_t N> QList<std::pair<int, int>> spans(const std::array<double, N>& thresholds)
+{
+    QList<std::pair<int, int>> all;
+    for (std::size_t k = 0; k < N; ++k)
+        all.append({int(thresholds[k]) + 1, k + 1 < N ? int(thresholds[k + 1]) : 100});
+    return all;
+}
+
+template <class Row, std::size_t N> std::array<double, N> thresholdsOf(const std::array<Row, N>& rows)
+{
+    std::array<double, N> all{};
+    for (std::size_t k = 0; k < N; ++k)
+        all[k] = rows[k].above;
+    return all;
+}
+
+Tables::Table weaponTable(const WeaponTableSpec& spec)
+{
+    Tables::Table table;
+    table.id = QString::fromLatin1(spec.id);
+    table.name = QString::fromLatin1(spec.name);
+    table.formula = QStringLiteral("1d100");
+    const auto add = [&table](const std::pair<int, int>& span, const QString& text) {
+        table.rows.append({.low = span.first, .high = span.second, .weight = 1, .text = text});
+    };
+    using WeaponTables::TextTable;
+    switch (spec.table) {
+    case TextTable::PrimaryAbilities: {
+        const auto rows = spans(thresholdsOf(WeaponTables::kPrimary));
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const WeaponTables::PrimaryRow& row = WeaponTables::kPrimary[std::size_t(k)];
+            add(rows.at(k), row.kind == WeaponTables::PrimaryKind::Entry
+                                ? QString::fromUtf8(WeaponContent::kPrimaryAbilities[std::size_t(row.entry)])
+                            : row.kind == WeaponTables::PrimaryKind::RollTwice
+                                ? QStringLiteral("Roll twice: this slot and its partner")
+                                : QStringLiteral("An extraordinary power instead"));
+        }
+        break;
+    }
+    case TextTable::Powers: {
+        const auto rows = spans(thresholdsOf(WeaponTables::kPowers));
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const int entry = WeaponTables::kPowers[std::size_t(k)].entry;
+            add(rows.at(k), entry == WeaponTables::kPlayerChoice
+                                ? QString::fromUtf8(WeaponContent::kPlayerChoosesPower)
+                                : QString::fromUtf8(WeaponContent::kPowers[std::size_t(entry)]));
+        }
+        break;
+    }
+    case TextTable::Purposes: {
+        const auto rows = spans(WeaponTables::kPurpose);
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            add(rows.at(k), QString::fromUtf8(WeaponContent::kPurposes[std::size_t(k)]));
+        break;
+    }
+    case TextTable::PurposePowers: {
+        const auto rows = spans(WeaponTables::kPurposePower);
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            add(rows.at(k), QString::fromUtf8(WeaponContent::kPurposePowers[std::size_t(k)]));
+        break;
+    }
+    }
+    return table;
 }
 
 QString body(const HouseVersion& version)
@@ -145,13 +227,35 @@ QList<Tables::Table> criticalTables()
     return tables;
 }
 
+QList<Tables::Table> weaponTables()
+{
+    QList<Tables::Table> tables;
+    for (const WeaponTableSpec& spec : kWeaponTables)
+        tables.append(weaponTable(spec));
+    return tables;
+}
+
+const QList<Tables::Table>& builtInTables()
+{
+    static const QList<Tables::Table> tables = criticalTables() + weaponTables();
+    return tables;
+}
+
 const Tables::Table* builtInTable(const QString& id)
 {
-    static const QList<Tables::Table> tables = criticalTables();
-    for (const Tables::Table& table : tables)
+    for (const Tables::Table& table : builtInTables())
         if (table.id == id)
             return &table;
     return nullptr;
+}
+
+QList<int> ruleRows(const QString& id)
+{
+    if (id == QLatin1String(kWeaponTables[0].id))
+        return {10, 11};
+    if (id == QLatin1String(kWeaponTables[1].id))
+        return {14};
+    return {};
 }
 
 std::optional<HouseVersion> houseVersionFrom(const Tables::Table& table, QString* error)
@@ -183,8 +287,11 @@ std::optional<HouseVersion> houseVersionFrom(const Tables::Table& table, QString
         const QString text = row.text.trimmed();
         if (text.isEmpty())
             return refuse(QStringLiteral("band %1: the text is empty").arg(band + 1));
-        if (text != own.text)
-            version.texts.insert(band, text);
+        if (text == own.text)
+            continue;
+        if (ruleRows(table.id).contains(band))
+            return refuse(QStringLiteral("row %1 carries a rule, and its text stays as it is").arg(band + 1));
+        version.texts.insert(band, text);
     }
     return version;
 }
@@ -232,8 +339,18 @@ void install(std::function<LogStore*()> store)
     inUse() = InUse{std::move(store), nullptr, false, {}};
     if (!on) {
         setHouseEffects({});
+        WeaponTables::setHouseTexts({});
         return;
     }
+    WeaponTables::setHouseTexts([](WeaponTables::TextTable table, int entry) {
+        const auto& texts = houseTexts();
+        if (texts.isEmpty())
+            return QString();
+        for (const WeaponTableSpec& spec : kWeaponTables)
+            if (spec.table == table)
+                return texts.value(QLatin1String(spec.id)).value(entry); // row k is entry k
+        return QString();
+    });
     setHouseEffects([](WeaponType weapon, TargetKind target, BodyRegion region, int band) {
         const auto& texts = houseTexts();
         if (texts.isEmpty())

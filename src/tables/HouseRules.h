@@ -42,6 +42,21 @@ QList<Tables::Table> criticalTables();
 /// The id and name of the critical table of `weapon` against `target` on `region`.
 QString criticalTableId(WeaponType weapon, TargetKind target, BodyRegion region);
 
+/// The weapon generator's text tables as tables on a d100: primary
+/// abilities, extraordinary powers, special purposes and special purpose
+/// powers, each row an entry; the rows that carry a rule (roll twice, an
+/// extraordinary power, the player's choice) after them.
+QList<Tables::Table> weaponTables();
+
+/// Every built-in table: the critical-hit tables, then the weapon's.
+const QList<Tables::Table>& builtInTables();
+
+/// The rows of built-in table `id` that carry a rule: their texts stay as they are.
+QList<int> ruleRows(const QString& id);
+
+/// The longest house text a weapon's report takes on one of its lines.
+inline constexpr int kMaxWeaponTextLength = 120;
+
 /// The built-in table `id`, or nullptr.
 const Tables::Table* builtInTable(const QString& id);
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tablesview/TableRowsModel.h"
 
+#include <QFont>
+
 TableRowsModel::TableRowsModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void TableRowsModel::setRows(const QList<EditRow>& rows, bool weighted)
@@ -35,7 +37,13 @@ QVariant TableRowsModel::data(const QModelIndex& index, int role) const
     if (role == Qt::DisplayRole || role == Qt::EditRole || role == Qt::AccessibleTextRole)
         return index.column() == Range ? row.range : row.text;
     if (role == Qt::ToolTipRole && index.column() == Text)
-        return row.text;
+        return m_locked.contains(index.row()) ? QStringLiteral("This row carries a rule: its text stays as it is")
+                                              : row.text;
+    if (role == Qt::FontRole && m_locked.contains(index.row())) {
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+    }
     return {};
 }
 
@@ -56,11 +64,17 @@ void TableRowsModel::setEditable(bool range, bool text)
     m_textEditable = text;
 }
 
+void TableRowsModel::setLockedRows(const QList<int>& rows)
+{
+    m_locked = rows;
+}
+
 Qt::ItemFlags TableRowsModel::flags(const QModelIndex& index) const
 {
     if (!index.isValid())
         return Qt::NoItemFlags;
-    const bool editable = index.column() == Range ? m_rangeEditable : m_textEditable;
+    const bool editable =
+        !m_locked.contains(index.row()) && (index.column() == Range ? m_rangeEditable : m_textEditable);
     return Qt::ItemIsEnabled | Qt::ItemIsSelectable | (editable ? Qt::ItemIsEditable : Qt::NoItemFlags);
 }
 

@@ -26,6 +26,8 @@ public:
     void setWeighted(bool weighted);
     /// Which columns take typing; both do unless told otherwise.
     void setEditable(bool range, bool text);
+    /// Rows that carry a rule: shown, never typed over, and said to be so.
+    void setLockedRows(const QList<int>& rows);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,4 +46,5 @@ private:
     bool m_weighted = false;
     bool m_rangeEditable = true;
     bool m_textEditable = true;
+    QList<int> m_locked;
 };

@@ -104,7 +104,7 @@ void TablesWindow::showOver(QWidget* from)
 
 TablesWindow::TablesWindow(LogStore* store, QWidget* parent)
     : OwnWindow(QStringLiteral("frmTables"), QStringLiteral("Tables"), parent), m_store(*store), m_houseStore(*store),
-      m_builtIn(HouseRules::criticalTables()), m_find(new QLineEdit(this)), m_list(new QStandardItemModel(this)),
+      m_builtIn(HouseRules::builtInTables()), m_find(new QLineEdit(this)), m_list(new QStandardItemModel(this)),
       m_filter(new QSortFilterProxyModel(this)), m_listView(new QListView(this)), m_name(new QLineEdit(this)),
       m_kind(new QComboBox(this)), m_formula(new QLineEdit(this)),
       m_deck(new QCheckBox(QStringLiteral("Draw without replacement (a dec&k)"), this)),
@@ -523,6 +523,7 @@ void TablesWindow::showTable()
         m_formula->setText(table.formula);
         m_deck->setChecked(false);
         m_rows->setEditable(false, hasHouse);
+        m_rows->setLockedRows(HouseRules::ruleRows(m_current));
         m_rows->setRows(editedRows(table, {}), false);
         m_problems->clear();
         m_problems->hide();
@@ -541,6 +542,7 @@ void TablesWindow::showTable()
         return;
     }
     m_rows->setEditable(true, true);
+    m_rows->setLockedRows({});
     findChild<AniPushButton*>(QStringLiteral("cmdSave"))->setEnabled(true);
     const StoredTable* shown = stored(m_current);
     m_editor->setEnabled(shown != nullptr);
@@ -794,10 +796,10 @@ void TablesWindow::cmdImport_Click()
             errors << why;
             continue;
         }
+        const bool critical = version->table.startsWith(QLatin1String("critical/"));
         for (auto it = version->texts.cbegin(); it != version->texts.cend(); ++it)
-            if (!effectFits(it.value()))
-                errors << QStringLiteral("\"%1\": band %2: the text would not show whole in the critical-hit "
-                                         "window's effect box")
+            if (critical ? !effectFits(it.value()) : it.value().size() > HouseRules::kMaxWeaponTextLength)
+                errors << QStringLiteral("\"%1\": row %2: the text would not show whole where the program shows it")
                               .arg(exchanged.table.name)
                               .arg(it.key() + 1);
         version->revision = m_house.value(version->table).revision;
@@ -1003,6 +1005,7 @@ bool TablesWindow::saveHouse()
         return false;
     HouseRules::HouseVersion version = m_house.value(m_current);
     version.texts.clear();
+    const bool critical = m_current.startsWith(QLatin1String("critical/"));
     QStringList refused;
     const QList<EditedRow>& rows = m_rows->rows();
     for (int band = 0; band < rows.size() && band < fixed->rows.size(); ++band) {
@@ -1013,9 +1016,16 @@ bool TablesWindow::saveHouse()
         }
         if (text == fixed->rows.at(band).text)
             continue;
-        if (text.size() > kMaxTextLength || !effectFits(text))
+        if (HouseRules::ruleRows(m_current).contains(band))
+            continue; // shown as it is, never typed over
+        if (critical && (text.size() > kMaxTextLength || !effectFits(text)))
             refused << QStringLiteral("Band %1: the text would not show whole in the critical-hit window's effect box")
                            .arg(band + 1);
+        else if (!critical && text.size() > HouseRules::kMaxWeaponTextLength)
+            refused << QStringLiteral("Row %1: the text is longer than the %2 characters a line of the weapon's "
+                                      "report takes")
+                           .arg(band + 1)
+                           .arg(HouseRules::kMaxWeaponTextLength);
         version.texts.insert(band, text);
     }
     if (!refused.isEmpty()) {
@@ -1031,7 +1041,7 @@ bool TablesWindow::saveHouse()
     // A band that now reads milder than the band beneath it is told, not refused: the game master may mean it.
     QStringList warnings;
     const Table shown = HouseRules::withHouseTexts(*fixed, version);
-    for (int band = 1; band < shown.rows.size(); ++band) {
+    for (int band = 1; critical && band < shown.rows.size(); ++band) {
         if (!version.texts.contains(band) && !version.texts.contains(band - 1))
             continue;
         const auto now = EffectGrading::readingsOf(shown.rows.at(band).text);

@@ -21,6 +21,7 @@ inline constexpr QLatin1String kAlignment{"alignment"};
 inline constexpr QLatin1String kAlignmentRoll{"alignmentRoll"}; // the d100 roll that chose the alignment
 inline constexpr QLatin1String kPowers{"powers"};               // the number of extraordinary powers
 inline constexpr QLatin1String kPaths = kLogPathsKey;           // the files the report was saved to
+inline constexpr QLatin1String kHouse{"house"};                 // true where the weapon carries a house text
 
 /// A generated weapon: "Name: Int I, alignment, N extraordinary powers" and its report.
 LogEntry entry(const WeaponSheet& sheet, const QString& report);

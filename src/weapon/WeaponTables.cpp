@@ -14,15 +14,32 @@ template <std::size_t N> std::array<QString, N> toStrings(const std::array<const
     return strings;
 }
 
+HouseTextLookup& houseTexts()
+{
+    static HouseTextLookup lookup;
+    return lookup;
+}
+
+// Entry `entry` of a content table: the house text where one stands.
+template <std::size_t N> QString contentText(TextTable table, const std::array<QString, N>& texts, int entry)
+{
+    if (houseTexts()) {
+        const QString house = houseTexts()(table, entry);
+        if (!house.isEmpty())
+            return house;
+    }
+    return texts[static_cast<std::size_t>(entry)];
+}
+
 // The entry of `texts` that the thresholds give `value`; `current` when none does.
 template <std::size_t N>
-QString contentEntry(const std::array<QString, N>& texts, std::span<const double> thresholds, double value,
-                     const QString& current)
+QString contentEntry(TextTable table, const std::array<QString, N>& texts, std::span<const double> thresholds,
+                     double value, const QString& current)
 {
     const int index = lastIndexAbove(thresholds, value);
     if (index < 0 || static_cast<std::size_t>(index) >= N)
         return current;
-    return texts[static_cast<std::size_t>(index)];
+    return contentText(table, texts, index);
 }
 
 const std::array<QString, 10>& primaryTexts()
@@ -76,12 +93,12 @@ QString communicationFor(int intelligence, const QString& current)
 
 QString primaryAbility(int entry)
 {
-    return primaryTexts().at(static_cast<std::size_t>(entry));
+    return contentText(TextTable::PrimaryAbilities, primaryTexts(), entry);
 }
 
 QString partnerAbilityFor(double roll, const QString& current)
 {
-    return contentEntry(primaryTexts(), kPartnerPrimary, roll, current);
+    return contentEntry(TextTable::PrimaryAbilities, primaryTexts(), kPartnerPrimary, roll, current);
 }
 
 QString powerFor(double roll, bool firstThree, const QString& current)
@@ -93,18 +110,40 @@ QString powerFor(double roll, bool firstThree, const QString& current)
         return current;
     if (row->entry == kPlayerChoice)
         return firstThree ? choosesPower : choosesAbility;
-    return powerTexts().at(static_cast<std::size_t>(row->entry));
+    return contentText(TextTable::Powers, powerTexts(), row->entry);
 }
 
 QString purposeFor(double value, const QString& current)
 {
     static const auto texts = toStrings(WeaponContent::kPurposes);
-    return contentEntry(texts, kPurpose, value, current);
+    return contentEntry(TextTable::Purposes, texts, kPurpose, value, current);
 }
 
 QString purposePowerFor(double value, const QString& current)
 {
     static const auto texts = toStrings(WeaponContent::kPurposePowers);
-    return contentEntry(texts, kPurposePower, value, current);
+    return contentEntry(TextTable::PurposePowers, texts, kPurposePower, value, current);
+}
+
+void setHouseTexts(HouseTextLookup lookup)
+{
+    houseTexts() = std::move(lookup);
+}
+
+bool isHouseText(const QString& text)
+{
+    if (!houseTexts() || text.isEmpty())
+        return false;
+    const std::pair<TextTable, int> tables[] = {
+        {TextTable::PrimaryAbilities, int(WeaponContent::kPrimaryAbilities.size())},
+        {TextTable::Powers, int(WeaponContent::kPowers.size())},
+        {TextTable::Purposes, int(WeaponContent::kPurposes.size())},
+        {TextTable::PurposePowers, int(WeaponContent::kPurposePowers.size())},
+    };
+    for (const auto& [table, entries] : tables)
+        for (int entry = 0; entry < entries; ++entry)
+            if (houseTexts()(table, entry) == text)
+                return true;
+    return false;
 }
 } // namespace WeaponTables

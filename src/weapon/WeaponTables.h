@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <span>
 
 // The generator's tables as rows. Each range table is read the same way: in
@@ -198,4 +199,16 @@ QString purposeFor(double value, const QString& current);
 
 /// The special purpose power for `value`; `current` for values of 0 or less.
 QString purposePowerFor(double value, const QString& current);
+
+/// The content tables whose texts a game master may keep in words of their own.
+enum class TextTable { PrimaryAbilities, Powers, Purposes, PurposePowers };
+
+/// The game master's own text for entry `entry` (from 0) of a content table,
+/// empty where the built-in text stands. The house rules, which stand above
+/// this folder, set it; the texts above follow it.
+using HouseTextLookup = std::function<QString(TextTable table, int entry)>;
+void setHouseTexts(HouseTextLookup lookup);
+
+/// True when `text` is one of the house texts in use.
+bool isHouseText(const QString& text);
 } // namespace WeaponTables

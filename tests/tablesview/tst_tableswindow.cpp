@@ -3,6 +3,7 @@
 
 #include "MessageBoxSpy.h"
 #include "ScriptedRandom.h"
+#include "SeededRandom.h"
 #include "WindowTest.h"
 #include "app/AniPushButton.h"
 #include "app/PrintDialogs.h"
@@ -14,6 +15,11 @@
 #include "tables/TableLogEntry.h"
 #include "tables/TableStore.h"
 #include "tablesview/TableRowsModel.h"
+#include "weapon/RtfWriter.h"
+#include "weapon/WeaponGenerator.h"
+#include "weapon/WeaponLogEntry.h"
+#include "weapon/WeaponReport.h"
+#include "weapon/WeaponSheet.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -71,6 +77,7 @@ private slots:
     void manyTablesAsCsvFiles();
     void houseVersionOfACriticalTable();
     void houseVersionsTravelAsAFile();
+    void houseVersionOfAWeaponTable();
 
 private:
     TablesWindow* open();
@@ -384,6 +391,50 @@ void TestTablesWindow::houseVersionsTravelAsAFile()
     click(window, "cmdImport");
     QVERIFY2(boxes.texts().value(1).contains(QStringLiteral("is no band of")), qPrintable(boxes.texts().value(1)));
     QCOMPARE(HouseRules::HouseStore(*m_store).load().size(), 0);
+    HouseRules::install({});
+}
+
+void TestTablesWindow::houseVersionOfAWeaponTable()
+{
+    HouseRules::install([this] { return m_store; });
+    TablesWindow* window = open();
+    child<QLineEdit>(window, "txtFind")->setText(QStringLiteral("Weapon: primary abilities"));
+    QTest::keyClick(child<QWidget>(window, "lstTables"), Qt::Key_End);
+    click(window, "cmdMakeHouse");
+    auto* rows = child<QTableView>(window, "tblRows")->model();
+    QCOMPARE(rows->rowCount(), 12);
+    // Roll twice and an extraordinary power are rules: shown, never typed over.
+    for (const int rule : {10, 11})
+        QVERIFY(!(rows->flags(rows->index(rule, TableRowsModel::Text)) & Qt::ItemIsEditable));
+    QCOMPARE(rows->index(10, TableRowsModel::Range).data().toString(), QStringLiteral("93–98"));
+    for (int entry = 0; entry < 10; ++entry)
+        setCell(window, entry, TableRowsModel::Text, QStringLiteral("Smell trolls, kind %1").arg(entry + 1));
+    QVERIFY(!rows->setData(rows->index(10, TableRowsModel::Text), QStringLiteral("Roll once")));
+    click(window, "cmdSave");
+    QCOMPARE(HouseRules::HouseStore(*m_store).load().value(0).texts.size(), 10);
+
+    // A weapon made now carries them: on screen, saved as RTF, and in the log.
+    SeededRandom random(29);
+    WeaponSheet sheet;
+    WeaponGenerator::resetForGeneration(sheet);
+    WeaponGenerator::generate(sheet, true, true);
+    const QString report = WeaponReport::buildReport(sheet);
+    QVERIFY2(report.contains(QStringLiteral("Smell trolls, kind ")), qPrintable(report));
+    const QString rtf = m_dir->filePath(QStringLiteral("weapon.rtf"));
+    QVERIFY(saveRtfFile(rtf, report));
+    QFile saved(rtf);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("Smell trolls, kind "));
+    const LogEntry entry = WeaponLog::entry(sheet, report);
+    QVERIFY(QJsonDocument::fromJson(entry.data.toUtf8()).object().value(WeaponLog::kHouse).toBool());
+    QVERIFY(entry.detail.last().contains(QStringLiteral("house rules")));
+
+    // Off: the built-in texts again.
+    child<QCheckBox>(window, "chkHouseOn")->setChecked(false);
+    WeaponSheet plain;
+    WeaponGenerator::resetForGeneration(plain);
+    WeaponGenerator::generate(plain, true, true);
+    QVERIFY(!WeaponReport::buildReport(plain).contains(QStringLiteral("Smell trolls")));
     HouseRules::install({});
 }
 

@@ -17,6 +17,7 @@ class TestWeaponTables : public QObject
 
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void houseTextsInPlaceOfEntries();
 
     void rangeTables_data();
     void rangeTables();
@@ -329,6 +330,29 @@ void TestWeaponTables::contentUnits()
             QVERIFY2(!text.contains(feet), raw);
         QVERIFY2(text.contains(perDay), raw);
     }
+}
+
+void TestWeaponTables::houseTextsInPlaceOfEntries()
+{
+    // The third primary ability and the second purpose in the game master's words.
+    setHouseTexts([](TextTable table, int entry) {
+        if (table == TextTable::PrimaryAbilities && entry == 2)
+            return QStringLiteral("Smell a troll at fifty paces");
+        if (table == TextTable::Purposes && entry == 1)
+            return QStringLiteral("Defeat tax collectors");
+        return QString();
+    });
+    QCOMPARE(primaryAbility(2), QStringLiteral("Smell a troll at fifty paces"));
+    // The partner slots read the same texts by their own thresholds.
+    QCOMPARE(partnerAbilityFor(25, QString()), QStringLiteral("Smell a troll at fifty paces"));
+    QCOMPARE(purposeFor(15, QString()), QStringLiteral("Defeat tax collectors"));
+    QCOMPARE(primaryAbility(3), QString::fromUtf8(WeaponContent::kPrimaryAbilities[3]));
+    QCOMPARE(powerFor(99, true, QString()), QString::fromUtf8(WeaponContent::kPlayerChoosesPower));
+    QVERIFY(isHouseText(QStringLiteral("Defeat tax collectors")));
+    QVERIFY(!isHouseText(QString::fromUtf8(WeaponContent::kPurposes[1])));
+    setHouseTexts({});
+    QCOMPARE(primaryAbility(2), QString::fromUtf8(WeaponContent::kPrimaryAbilities[2]));
+    QVERIFY(!isHouseText(QStringLiteral("Defeat tax collectors")));
 }
 
 QTEST_GUILESS_MAIN(TestWeaponTables)
