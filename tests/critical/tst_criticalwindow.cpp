@@ -5,8 +5,12 @@
 #include "app/FormWindow.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
+#include "critical/CriticalLogEntry.h"
 #include "critical/CriticalWindow.h"
+#include "critical/EffectTables.h"
 #include "critical/EffectTexts.h"
+#include "log/LogStore.h"
+#include "log/SessionLog.h"
 
 #include "CopyResults.h"
 #include "ScriptedRandom.h"
@@ -15,9 +19,12 @@
 #include <QClipboard>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -63,6 +70,7 @@ private slots:
     void roll_data();
     void roll();
     void everyEffectFitsItsBox();
+    void houseEffectShownAndLogged();
     void choiceChangeShowsNothing();
     void closeAndReopen();
     void keyboard();
@@ -186,6 +194,39 @@ void TestCriticalWindow::roll()
     QCOMPARE(caption(window, "lblAreaHit"), area);
     QCOMPARE(caption(window, "Label6"), severity);
     QCOMPARE(caption(window, "lblEffect"), effect);
+}
+
+void TestCriticalWindow::houseEffectShownAndLogged()
+{
+    // The game master's words for slashing at a humanoid's leg, severity 4 (band 2).
+    setHouseEffects([](WeaponType weapon, TargetKind target, BodyRegion region, int band) {
+        return weapon == WeaponType::Slashing && target == TargetKind::Humanoid && region == BodyRegion::Leg &&
+                       band == 1
+                   ? QStringLiteral("Leg struck: a save at our table")
+                   : QString();
+    });
+    QTemporaryDir dir;
+    auto store = std::make_unique<LogStore>(dir.filePath(QStringLiteral("log.sqlite")));
+    LogStore* log = store.get();
+    SessionLog::instance().setStore(std::move(store));
+    SessionLog::instance().setEnabled(true);
+    FormWindow* window = openWindow();
+    ScriptedRandom random({0.1f, 0.6f});
+    click(window, "abRoll");
+    // The window as designed; only the effect's words are the game master's.
+    QCOMPARE(caption(window, "Label6"), QStringLiteral("4"));
+    QCOMPARE(caption(window, "lblEffect"), QStringLiteral("Leg struck: a save at our table"));
+    const QList<LogEntry> entries = log->entries({});
+    QCOMPARE(entries.size(), 1);
+    QVERIFY(entries.at(0).summary.endsWith(QStringLiteral("Leg struck: a save at our table")));
+    QVERIFY(QJsonDocument::fromJson(entries.at(0).data.toUtf8()).object().value(CriticalLog::kHouse).toBool());
+    setHouseEffects({});
+    random.append({0.1f, 0.6f});
+    click(window, "abRoll");
+    QCOMPARE(caption(window, "lblEffect"), QStringLiteral("Leg struck, minor bleeding"));
+    QVERIFY(!QJsonDocument::fromJson(log->entries({}).at(0).data.toUtf8()).object().contains(CriticalLog::kHouse));
+    // The program's own log again, before this one's folder goes.
+    SessionLog::instance().setStore(std::make_unique<LogStore>());
 }
 
 void TestCriticalWindow::everyEffectFitsItsBox()
