@@ -75,6 +75,8 @@ constexpr WeaponTableSpec kWeaponTables[] = {
     {"weapon/powers", "Weapon: extraordinary powers", WeaponTables::TextTable::Powers},
     {"weapon/purposes", "Weapon: special purposes", WeaponTables::TextTable::Purposes},
     {"weapon/purpose-powers", "Weapon: special purpose powers", WeaponTables::TextTable::PurposePowers},
+    {"weapon/alignments", "Weapon: alignments", WeaponTables::TextTable::Alignments},
+    {"weapon/sword-types", "Weapon: sword types", WeaponTables::TextTable::SwordTypes},
 };
 
 // The rows of a d100 table read by thresholds: each from just above its threshold to the next.
@@ -137,6 +139,18 @@ Tables::Table weaponTable(const WeaponTableSpec& spec)
         const auto rows = spans(WeaponTables::kPurposePower);
         for (qsizetype k = 0; k < rows.size(); ++k)
             add(rows.at(k), QString::fromUtf8(WeaponContent::kPurposePowers[std::size_t(k)]));
+        break;
+    }
+    case TextTable::Alignments: {
+        const auto rows = spans(thresholdsOf(WeaponTables::kAlignment));
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            add(rows.at(k), QString::fromUtf8(WeaponTables::kAlignment[std::size_t(k)].text));
+        break;
+    }
+    case TextTable::SwordTypes: {
+        const auto rows = spans(thresholdsOf(WeaponTables::kSwordType));
+        for (qsizetype k = 0; k < rows.size(); ++k)
+            add(rows.at(k), QString::fromUtf8(WeaponTables::kSwordType[std::size_t(k)].text));
         break;
     }
     }

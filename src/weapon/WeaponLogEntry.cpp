@@ -31,7 +31,8 @@ LogEntry entry(const WeaponSheet& sheet, const QString& report)
     while (!detail.isEmpty() && detail.last().trimmed().isEmpty())
         detail.removeLast();
     // A text in the game master's own words, which the detail and the values say.
-    bool house = WeaponTables::isHouseText(sheet.lblPurp) || WeaponTables::isHouseText(sheet.lblPow);
+    bool house = WeaponTables::isHouseText(sheet.lblPurp) || WeaponTables::isHouseText(sheet.lblPow) ||
+                 WeaponTables::isHouseText(sheet.lblAlign) || WeaponTables::isHouseText(sheet.lblType);
     for (const QString& text : sheet.lblPri)
         house = house || WeaponTables::isHouseText(text);
     for (const QString& text : sheet.lblExt)

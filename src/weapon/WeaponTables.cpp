@@ -67,7 +67,16 @@ int lastIndexAbove(std::span<const double> thresholds, double value)
 QString lookUpText(std::span<const TextRow> rows, double value, const QString& current)
 {
     const TextRow* row = lastRowAbove(rows, value);
-    return row ? QString::fromUtf8(row->text) : current;
+    if (!row)
+        return current;
+    // The alignments and sword types may be in the game master's words.
+    if (houseTexts() && (rows.data() == kAlignment.data() || rows.data() == kSwordType.data())) {
+        const QString house = houseTexts()(
+            rows.data() == kAlignment.data() ? TextTable::Alignments : TextTable::SwordTypes, int(row - rows.data()));
+        if (!house.isEmpty())
+            return house;
+    }
+    return QString::fromUtf8(row->text);
 }
 
 int intelligenceFor(double roll, int current)
@@ -139,6 +148,8 @@ bool isHouseText(const QString& text)
         {TextTable::Powers, int(WeaponContent::kPowers.size())},
         {TextTable::Purposes, int(WeaponContent::kPurposes.size())},
         {TextTable::PurposePowers, int(WeaponContent::kPurposePowers.size())},
+        {TextTable::Alignments, int(kAlignment.size())},
+        {TextTable::SwordTypes, int(kSwordType.size())},
     };
     for (const auto& [table, entries] : tables)
         for (int entry = 0; entry < entries; ++entry)

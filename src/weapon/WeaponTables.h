@@ -201,7 +201,7 @@ QString purposeFor(double value, const QString& current);
 QString purposePowerFor(double value, const QString& current);
 
 /// The content tables whose texts a game master may keep in words of their own.
-enum class TextTable { PrimaryAbilities, Powers, Purposes, PurposePowers };
+enum class TextTable { PrimaryAbilities, Powers, Purposes, PurposePowers, Alignments, SwordTypes };
 
 /// The game master's own text for entry `entry` (from 0) of a content table,
 /// empty where the built-in text stands. The house rules, which stand above

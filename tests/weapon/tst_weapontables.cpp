@@ -340,12 +340,17 @@ void TestWeaponTables::houseTextsInPlaceOfEntries()
             return QStringLiteral("Smell a troll at fifty paces");
         if (table == TextTable::Purposes && entry == 1)
             return QStringLiteral("Defeat tax collectors");
+        if (table == TextTable::Alignments && entry == 5)
+            return QStringLiteral("Alignment Lawful Good, and says so");
         return QString();
     });
     QCOMPARE(primaryAbility(2), QStringLiteral("Smell a troll at fifty paces"));
     // The partner slots read the same texts by their own thresholds.
     QCOMPARE(partnerAbilityFor(25, QString()), QStringLiteral("Smell a troll at fifty paces"));
     QCOMPARE(purposeFor(15, QString()), QStringLiteral("Defeat tax collectors"));
+    QCOMPARE(lookUpText(kAlignment, 40, QString()), QStringLiteral("Alignment Lawful Good, and says so"));
+    // The other tables read by thresholds keep their texts.
+    QCOMPARE(lookUpText(kLanguages, 50, QString()), QStringLiteral("# of languages:  2"));
     QCOMPARE(primaryAbility(3), QString::fromUtf8(WeaponContent::kPrimaryAbilities[3]));
     QCOMPARE(powerFor(99, true, QString()), QString::fromUtf8(WeaponContent::kPlayerChoosesPower));
     QVERIFY(isHouseText(QStringLiteral("Defeat tax collectors")));
