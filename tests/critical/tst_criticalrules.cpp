@@ -831,20 +831,20 @@ void TestCriticalRules::milderClausesNamed_data()
     QTest::addColumn<QString>("band");
     QTest::addColumn<QStringList>("eased"); // for an armoured target
 
-    QTest::newRow("heavier: nothing eased") << "Leg struck, minor bleeding" << "Leg gashed, 2/3 move, major bleeding"
-                                            << QStringList{};
-    QTest::newRow("less bleeding") << "Leg gashed, major bleeding" << "Leg gashed, minor bleeding"
-                                   << QStringList{QStringLiteral("bleeding")};
-    QTest::newRow("a shorter stun") << "Struck, stunned 1d6 rounds" << "Struck, stunned 1 round"
-                                    << QStringList{QStringLiteral("stun")};
-    QTest::newRow("more move left") << "Leg broken, 1/2 move" << "Leg bruised, 2/3 move"
-                                    << QStringList{QStringLiteral("movement or outcome")};
-    QTest::newRow("the save gone") << "Struck, save vs. death or retreat" << "Struck"
-                                   << QStringList{QStringLiteral("save vs. death or retreat")};
-    QTest::newRow("a knockdown gone while the stun rises")
-        << "Struck, knocked down" << "Struck, stunned 1d3 rounds" << QStringList{};
-    QTest::newRow("killed outweighs every clause")
-        << "Severed, severe bleeding, stunned 1d6 rounds" << "Head severed, victim killed" << QStringList{};
+    QTest::newRow("heavier: nothing eased") << "Leg struck, minor bleeding"
+                                            << "Leg gashed, 2/3 move, major bleeding" << QStringList{};
+    QTest::newRow("less bleeding") << "Leg gashed, major bleeding"
+                                   << "Leg gashed, minor bleeding" << QStringList{QStringLiteral("bleeding")};
+    QTest::newRow("a shorter stun") << "Struck, stunned 1d6 rounds"
+                                    << "Struck, stunned 1 round" << QStringList{QStringLiteral("stun")};
+    QTest::newRow("more move left") << "Leg broken, 1/2 move"
+                                    << "Leg bruised, 2/3 move" << QStringList{QStringLiteral("movement or outcome")};
+    QTest::newRow("the save gone") << "Struck, save vs. death or retreat"
+                                   << "Struck" << QStringList{QStringLiteral("save vs. death or retreat")};
+    QTest::newRow("a knockdown gone while the stun rises") << "Struck, knocked down"
+                                                           << "Struck, stunned 1d3 rounds" << QStringList{};
+    QTest::newRow("killed outweighs every clause") << "Severed, severe bleeding, stunned 1d6 rounds"
+                                                   << "Head severed, victim killed" << QStringList{};
 }
 
 void TestCriticalRules::milderClausesNamed()
