@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/TableRange.h"
 
+#include "tables/TableExchange.h"
+
 #include "notation/NotationExpression.h"
 
 #include <limits>
@@ -12,18 +14,7 @@ constexpr char16_t kEmDash = u'\u2014';
 constexpr char16_t kMinusSign = u'\u2212';
 constexpr int kMaxDigits = 9; // every value fits an int
 
-// The text as an error quotes it: one line, not too long.
-QString quoted(const QString& text)
-{
-    QString shown = text.left(40);
-    for (QChar& c : shown) {
-        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-            c = QLatin1Char(' ');
-    }
-    if (text.size() > shown.size())
-        shown += QChar(u'\u2026');
-    return QLatin1Char('"') + shown + QLatin1Char('"');
-}
+using Exchange::quoted;
 
 bool isDigit(QChar c)
 {

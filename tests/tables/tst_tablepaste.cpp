@@ -1,20 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/TablePaste.h"
 
+#include "TextLiterals.h"
+
 #include <QTest>
 
 using namespace Tables;
 
 namespace {
-// A list of texts written as literals.
-QStringList strings(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items)
-        out << QString::fromUtf8(item);
-    return out;
-}
-
 // Each row as "low..high|text", or "weight|text" for a weighted table.
 QStringList shown(const PasteResult& result)
 {
@@ -57,40 +50,40 @@ void TestTablePaste::readsRows_data()
                              "2 torches and a net.\n"
                              "4\u20136. Fog rolls in.\n"
                              "7\u20138. Nothing.\n")
-        << strings({"1..1|A heron stalks the reeds, ignoring the party.",
-                    "2..3|Three bog goblins carrying 2 torches and a net.", "4..6|Fog rolls in.", "7..8|Nothing."})
+        << texts({"1..1|A heron stalks the reeds, ignoring the party.",
+                  "2..3|Three bog goblins carrying 2 torches and a net.", "4..6|Fog rolls in.", "7..8|Nothing."})
         << "d8" << false << "Wandering in the Fens";
     QTest::newRow("a web page's list in several styles")
         << QString::fromUtf8("Tavern guests\r\n\r\n1-2 Wolves\r\n3: Bandits\r\n4) Mist\r\n5 \u2013 A lone pilgrim\r\n"
                              "6 to 7 The Salty Pig\r\n")
-        << strings({"1..2|Wolves", "3..3|Bandits", "4..4|Mist", "5..5|A lone pilgrim", "6..7|The Salty Pig"}) << "1d7"
+        << texts({"1..2|Wolves", "3..3|Bandits", "4..4|Mist", "5..5|A lone pilgrim", "6..7|The Salty Pig"}) << "1d7"
         << false << "Tavern guests";
     QTest::newRow("a spreadsheet's rows with a header")
         << "d20\tEncounter\n1-10\tWolves\n11-18\tBandits\n19+\tA dragon\n"
-        << strings({"1..10|Wolves", "11..18|Bandits", "19..20|A dragon"}) << "d20" << false << "";
+        << texts({"1..10|Wolves", "11..18|Bandits", "19..20|A dragon"}) << "d20" << false << "";
     QTest::newRow("a spreadsheet row whose text runs over two cells")
         << "2d6\tWeather\n2-6\tRain\tall day\n7-12\tSun\t\n"
-        << strings({"2..6|Rain all day", "7..12|Sun"}) << "2d6" << false << "";
+        << texts({"2..6|Rain all day", "7..12|Sun"}) << "2d6" << false << "";
     QTest::newRow("a Markdown table")
         << "# Loot\n\n| d6 | Result |\n|:--:|--------|\n| 1-3 | A \\| pipe |\n| 4-6 | Two<br>lines |\n"
-        << strings({"1..3|A | pipe", "4..6|Two\nlines"}) << "d6" << false << "Loot";
+        << texts({"1..3|A | pipe", "4..6|Two\nlines"}) << "d6" << false << "Loot";
     QTest::newRow("00 for 100 on a d100") << "01-90 Nothing\n91-00 Treasure\n"
-                                          << strings({"1..90|Nothing", "91..100|Treasure"}) << "1d100" << false << "";
+                                          << texts({"1..90|Nothing", "91..100|Treasure"}) << "1d100" << false << "";
     QTest::newRow("d% in the header") << "d%\tFind\n01-50\tDust\n51-99\tCoins\n00\tA crown\n"
-                                      << strings({"1..50|Dust", "51..99|Coins", "100..100|A crown"}) << "d%" << false
+                                      << texts({"1..50|Dust", "51..99|Coins", "100..100|A crown"}) << "d%" << false
                                       << "";
     QTest::newRow("zero-padded ranges with en dashes") << QString::fromUtf8("01\u201302 Rats\n03\u201304 Bats\n")
-                                                       << strings({"1..2|Rats", "3..4|Bats"}) << "1d4" << false << "";
+                                                       << texts({"1..2|Rats", "3..4|Bats"}) << "1d4" << false << "";
     QTest::newRow("a number alone on its line, its text below")
         << "1\nA well\n2\nA tower\n"
-        << strings({"1..1|A well", "2..2|A tower"}) << "1d2" << false << "";
+        << texts({"1..1|A well", "2..2|A tower"}) << "1d2" << false << "";
     QTest::newRow("a weighted table") << "Weight\tCreature\n3\tWolves\n1\tA dragon\n"
-                                      << strings({"3|Wolves", "1|A dragon"}) << "" << true << "";
+                                      << texts({"3|Wolves", "1|A dragon"}) << "" << true << "";
     QTest::newRow("a weight header over ranges stays ranged")
         << "Weight\tCreature\n1-3\tWolves\n4\tA dragon\n"
-        << strings({"1..3|Wolves", "4..4|A dragon"}) << "1d4" << false << "";
+        << texts({"1..3|Wolves", "4..4|A dragon"}) << "1d4" << false << "";
     QTest::newRow("negative ranges") << "-3--1 Bad\n0 Plain\n1-3 Good\n"
-                                     << strings({"-3..-1|Bad", "0..0|Plain", "1..3|Good"}) << "1d3" << false << "";
+                                     << texts({"-3..-1|Bad", "0..0|Plain", "1..3|Good"}) << "1d3" << false << "";
 }
 
 void TestTablePaste::readsRows()

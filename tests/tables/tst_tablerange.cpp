@@ -1,20 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/TableRange.h"
 
+#include "TextLiterals.h"
+
 #include <QTest>
 
 using namespace Tables;
-
-namespace {
-// A list of texts written as literals.
-QStringList strings(std::initializer_list<const char*> items)
-{
-    QStringList out;
-    for (const char* item : items)
-        out << QString::fromUtf8(item);
-    return out;
-}
-} // namespace
 
 class TestTableRange : public QObject
 {
@@ -135,10 +126,10 @@ void TestTableRange::impliedMaximum_data()
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<qint64>("maximum");
 
-    QTest::newRow("91-00 marks a d100") << strings({"01-90", "91-00"}) << qint64(100);
-    QTest::newRow("00 alone marks a d100") << strings({"01-99", "00"}) << qint64(100);
-    QTest::newRow("00-09 starts a table of 0-99") << strings({"00-09", "10-00"}) << qint64(0);
-    QTest::newRow("no mark") << strings({"1-10", "11-20"}) << qint64(0);
+    QTest::newRow("91-00 marks a d100") << texts({"01-90", "91-00"}) << qint64(100);
+    QTest::newRow("00 alone marks a d100") << texts({"01-99", "00"}) << qint64(100);
+    QTest::newRow("00-09 starts a table of 0-99") << texts({"00-09", "10-00"}) << qint64(0);
+    QTest::newRow("no mark") << texts({"1-10", "11-20"}) << qint64(0);
 }
 
 void TestTableRange::impliedMaximum()
