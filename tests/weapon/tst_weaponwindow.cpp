@@ -2,8 +2,10 @@
 #include "weapon/PrintWindow.h"
 #include "weapon/RtfWriter.h"
 #include "weapon/WeaponContent.h"
+#include "weapon/WeaponTables.h"
 #include "weapon/WeaponWindow.h"
 
+#include "DialogSpy.h"
 #include "MessageBoxSpy.h"
 #include "ScriptedRandom.h"
 #include "WindowTest.h"
@@ -13,12 +15,15 @@
 #include "app/MainMenu.h"
 
 #include "TextLiterals.h"
+#include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProcess>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <QTest>
@@ -99,6 +104,7 @@ private slots:
     void leavingTheReportResetsTheSlots();
     void nextGenerationStartsFromPlaceholders();
     void saveWritesTheFileAndStaysOpen();
+    void houseTextsInEveryOutput();
     void saveFailureKeepsTheWindow_data();
     void saveFailureKeepsTheWindow();
     void reportWindowKeyboard();
@@ -321,6 +327,57 @@ void TestWeaponWindow::saveWritesTheFileAndStaysOpen()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), RtfWriter::document(report));
+    QVERIFY(messages.requests().isEmpty());
+}
+
+void TestWeaponWindow::houseTextsInEveryOutput()
+{
+    // Every primary ability and the alignments in the game master's words.
+    WeaponTables::setHouseTexts([](WeaponTables::TextTable table, int entry) {
+        if (table == WeaponTables::TextTable::PrimaryAbilities)
+            return QStringLiteral("Our own sense %1").arg(entry + 1);
+        if (table == WeaponTables::TextTable::Alignments)
+            return QStringLiteral("Alignment of our own %1").arg(entry + 1);
+        return QString();
+    });
+    MessageBoxSpy messages;
+    DialogSpy dialogs;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString pdf = dir.filePath("sword.pdf"_q);
+    dialogs.saveAs(pdf);
+    ScriptedRandom random(richWeapon());
+    WeaponWindow* window = openWeapon();
+    QString report;
+    QString shown;
+    const QString rtf = dir.filePath("sword"_q);
+    generate(window, [&](PrintWindow* print) {
+        if (!print)
+            return;
+        report = print->report();
+        shown = print->control<QTextEdit>("lblPrint")->toPlainText();
+        print->findChild<QAction*>("actExportPdf"_q)->trigger();
+        auto* pathBox = print->control<QLineEdit>("txtDir");
+        pathBox->clear();
+        QTest::keyClicks(pathBox, rtf);
+        QTest::mouseClick(print->control<AniPushButton>("cmdToFile"), Qt::LeftButton);
+        print->cmdClose_Click();
+    });
+    WeaponTables::setHouseTexts({});
+
+    // The same report as without them, the house texts in place of the built-in ones.
+    QVERIFY2(report.contains("Our own sense "_q) && report.contains("Alignment of our own "_q), qPrintable(report));
+    QCOMPARE(shown, report);
+    QFile saved(rtf + ".rtf"_q);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), RtfWriter::document(report));
+    const QString program = QStandardPaths::findExecutable("pdftotext"_q);
+    if (!program.isEmpty()) {
+        QProcess text;
+        text.start(program, {"-enc"_q, "UTF-8"_q, pdf, "-"_q});
+        QVERIFY(text.waitForFinished(30000));
+        QVERIFY(QString::fromUtf8(text.readAllStandardOutput()).contains("Our own sense "_q));
+    }
     QVERIFY(messages.requests().isEmpty());
 }
 
