@@ -37,6 +37,19 @@ def holds(node, test):
         return False
 
 
+def cell_names(table):
+    """The names of a table's cells, in the tree's order; a cell that goes
+    while the table is filled anew is left out."""
+    names = []
+    for node in descendants(table):
+        try:
+            if node.getRole() == pyatspi.ROLE_TABLE_CELL:
+                names.append(node.name)
+        except GLib.GError:
+            pass
+    return names
+
+
 def extents(node):
     """(x, y, width, height) of a node on the screen."""
     box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

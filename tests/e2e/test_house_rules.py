@@ -9,7 +9,7 @@ import sqlite3
 
 import pyatspi
 
-from a11y import descendants, extents
+from a11y import cell_names, descendants, extents, holds
 from session import wait_for
 from test_critical import shown
 from test_notation import log_file
@@ -23,10 +23,10 @@ ROLLS = 80  # each shows band 1 of the leg about one time in five
 def list_items(window):
     """The names of the list's items; the list is filled anew after a save, so a
     read may meet an item that has just gone."""
-    try:
-        return [n.name for n in descendants(window.node) if n.getRole() == pyatspi.ROLE_LIST_ITEM]
-    except Exception:
-        return []
+    names = []
+    for node in descendants(window.node):
+        holds(node, lambda n: n.getRole() == pyatspi.ROLE_LIST_ITEM and names.append(n.name))
+    return names
 
 
 def critical_entries(home):
@@ -43,8 +43,8 @@ def test_house_effect_shows_in_the_critical_hit_window_and_the_log(app):
     menu.keys("ctrl+t")
     tables = app.window("Tables")
     tables.set_text("Find:", "Slashing vs Humanoid, Leg")
-    item = wait_for(lambda: next((n for n in descendants(tables.node)
-                                  if n.getRole() == pyatspi.ROLE_LIST_ITEM and n.name == TABLE), None),
+    item = wait_for(lambda: next((n for n in descendants(tables.node) if holds(
+                                  n, lambda n: n.getRole() == pyatspi.ROLE_LIST_ITEM and n.name == TABLE)), None),
                     5.0, "the built-in table in the list")
     tables.click(item)
     wait_for(lambda: tables.text("Name:") == TABLE, 5.0, "the built-in table chosen")
@@ -54,8 +54,9 @@ def test_house_effect_shows_in_the_critical_hit_window_and_the_log(app):
 
     # The first band's text typed over, as a user edits a cell.
     rows = tables.one(pyatspi.ROLE_TABLE, "Rows")
-    cell = wait_for(lambda: next((n for n in descendants(rows) if n.getRole() == pyatspi.ROLE_TABLE_CELL
-                                  and n.name == "No unusual effect"), None), 5.0, "the first band's text")
+    cell = wait_for(lambda: next((n for n in descendants(rows) if holds(n, lambda n: n.getRole() ==
+                                  pyatspi.ROLE_TABLE_CELL and n.name == "No unusual effect")), None),
+                    5.0, "the first band's text")
     x, y, w, h = extents(cell)
     tables.focus()
     app.session.run("xdotool", "mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2",
@@ -64,8 +65,7 @@ def test_house_effect_shows_in_the_critical_hit_window_and_the_log(app):
     app.session.run("xdotool", "key", "--clearmodifiers", "ctrl+a")
     app.session.run("xdotool", "type", "--delay", "20", HOUSE)
     app.session.run("xdotool", "key", "Return")
-    wait_for(lambda: any(n.name == HOUSE for n in descendants(rows) if n.getRole() == pyatspi.ROLE_TABLE_CELL),
-             5.0, "the house text in its band")
+    wait_for(lambda: HOUSE in cell_names(rows), 5.0, "the house text in its band")
     tables.press("Save")
     wait_for(lambda: TABLE + " (house version)" in list_items(tables), 5.0, "the table marked as a house version")
     tables.keys("alt+c")

@@ -11,7 +11,7 @@ import sqlite3
 
 import pyatspi
 
-from a11y import descendants
+from a11y import cell_names, descendants, holds
 from session import wait_for
 from stats import figures
 from test_notation import log_file
@@ -75,10 +75,10 @@ def test_paste_import_roll_log_export(start):
     assert tables.text("Name:") == "Weather on the Mire"
     tables.press("Save")
     rows = tables.one(pyatspi.ROLE_TABLE, "Rows")
-    cells = [n.name for n in descendants(rows) if n.getRole() == pyatspi.ROLE_TABLE_CELL]
-    assert "Rain, cold and steady, that soaks through every cloak" in cells
-    # Plain text: the markup shows as the characters typed.
-    assert "A clear, <b>bright</b> sky" in cells
+    wanted = ["Rain, cold and steady, that soaks through every cloak",
+              # Plain text: the markup shows as the characters typed.
+              "A clear, <b>bright</b> sky"]
+    wait_for(lambda: all(text in cell_names(rows) for text in wanted), 10.0, "the pasted rows, saved")
 
     desktop = app.home / "Desktop"
     (desktop / "Mire encounters.csv").write_text(CSV_TEXT, encoding="utf-8")
@@ -108,7 +108,8 @@ def test_paste_import_roll_log_export(start):
     tables.keys("ctrl+l")
     log = app.window("Session Log")
     entries_table = log.one(pyatspi.ROLE_TABLE, "Entries")
-    wait_for(lambda: any(c.name == summary for c in descendants(entries_table)), 10.0, "the roll listed")
+    wait_for(lambda: any(holds(c, lambda c: c.name == summary) for c in descendants(entries_table)), 10.0,
+             "the roll listed")
     log.one(pyatspi.ROLE_PAGE_TAB, "Statistics").queryAction().doAction(0)
     found = wait_for(lambda: figures(log) or None, 10.0, "the statistics of the table rolls")
     assert found["Results"] == "1"
