@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
 #include <optional>
 
 namespace HouseRules {
@@ -18,49 +19,29 @@ namespace {
 const QLatin1String kOn{"on"};
 const QLatin1String kTexts{"texts"};
 
+// The names of the enumerations' values, in their order.
+constexpr std::array kWeaponNames = {"Slashing", "Piercing", "Blunt"};
+constexpr std::array kTargetNames = {"Humanoid", "Animal", "Monster"};
+constexpr std::array kRegionNames = {"Leg", "Tail", "Abdomen", "Torso", "Arm", "Head"};
+
+template <class Enum, std::size_t N> QString nameOf(const std::array<const char*, N>& names, Enum value)
+{
+    return QString::fromLatin1(names.at(static_cast<std::size_t>(value)));
+}
+
 QString weaponName(WeaponType weapon)
 {
-    switch (weapon) {
-    case WeaponType::Slashing:
-        return QStringLiteral("Slashing");
-    case WeaponType::Piercing:
-        return QStringLiteral("Piercing");
-    case WeaponType::Blunt:
-        return QStringLiteral("Blunt");
-    }
-    return {};
+    return nameOf(kWeaponNames, weapon);
 }
 
 QString targetName(TargetKind target)
 {
-    switch (target) {
-    case TargetKind::Humanoid:
-        return QStringLiteral("Humanoid");
-    case TargetKind::Animal:
-        return QStringLiteral("Animal");
-    case TargetKind::Monster:
-        return QStringLiteral("Monster");
-    }
-    return {};
+    return nameOf(kTargetNames, target);
 }
 
 QString regionName(BodyRegion region)
 {
-    switch (region) {
-    case BodyRegion::Leg:
-        return QStringLiteral("Leg");
-    case BodyRegion::Tail:
-        return QStringLiteral("Tail");
-    case BodyRegion::Abdomen:
-        return QStringLiteral("Abdomen");
-    case BodyRegion::Torso:
-        return QStringLiteral("Torso");
-    case BodyRegion::Arm:
-        return QStringLiteral("Arm");
-    case BodyRegion::Head:
-        return QStringLiteral("Head");
-    }
-    return {};
+    return nameOf(kRegionNames, region);
 }
 
 struct WeaponTableSpec

@@ -430,6 +430,11 @@ void TablesWindow::fillList()
     m_filling = false;
 }
 
+AniPushButton* TablesWindow::button(const char* name) const
+{
+    return findChild<AniPushButton*>(QString::fromLatin1(name));
+}
+
 const Table* TablesWindow::builtIn(const QString& id) const
 {
     return findTable(m_builtIn, id);
@@ -505,12 +510,12 @@ void TablesWindow::showTable()
     m_filling = true;
     const Table* fixed = builtIn(m_current);
     for (const char* name : {"cmdAddRow", "cmdRemoveRow"})
-        findChild<AniPushButton*>(QString::fromLatin1(name))->setVisible(!fixed);
+        button(name)->setVisible(!fixed);
     m_housePane->setVisible(fixed);
     for (QWidget* own : {static_cast<QWidget*>(m_name), static_cast<QWidget*>(m_kind), static_cast<QWidget*>(m_formula),
                          static_cast<QWidget*>(m_deck)})
         own->setEnabled(!fixed);
-    if (auto* remove = findChild<AniPushButton*>(QStringLiteral("cmdDelete")))
+    if (auto* remove = button("cmdDelete"))
         remove->setEnabled(!fixed);
     if (fixed) {
         // A built-in table: its bands and rolls as they are; only a house version's texts take typing.
@@ -531,11 +536,11 @@ void TablesWindow::showTable()
         m_deckLeft->setAccessibleName(QString());
         m_deckLeft->hide();
         m_modifier->setEnabled(true);
-        findChild<AniPushButton*>(QStringLiteral("cmdResetDeck"))->setEnabled(false);
-        findChild<AniPushButton*>(QStringLiteral("cmdMakeHouse"))->setEnabled(!hasHouse);
-        findChild<AniPushButton*>(QStringLiteral("cmdRevertRow"))->setEnabled(hasHouse);
-        findChild<AniPushButton*>(QStringLiteral("cmdRevertTable"))->setEnabled(hasHouse);
-        findChild<AniPushButton*>(QStringLiteral("cmdSave"))->setEnabled(hasHouse);
+        button("cmdResetDeck")->setEnabled(false);
+        button("cmdMakeHouse")->setEnabled(!hasHouse);
+        button("cmdRevertRow")->setEnabled(hasHouse);
+        button("cmdRevertTable")->setEnabled(hasHouse);
+        button("cmdSave")->setEnabled(hasHouse);
         m_houseOn->setEnabled(hasHouse);
         m_houseOn->setChecked(hasHouse && house->on);
         m_filling = false;
@@ -543,7 +548,7 @@ void TablesWindow::showTable()
     }
     m_rows->setEditable(true, true);
     m_rows->setLockedRows({});
-    findChild<AniPushButton*>(QStringLiteral("cmdSave"))->setEnabled(true);
+    button("cmdSave")->setEnabled(true);
     const StoredTable* shown = stored(m_current);
     m_editor->setEnabled(shown != nullptr);
     const Table table = shown ? shown->table : Table{};
@@ -564,7 +569,7 @@ void TablesWindow::showTable()
     m_deckLeft->setAccessibleName(m_deckLeft->text());
     m_deckLeft->setVisible(!m_deckLeft->text().isEmpty());
     m_modifier->setEnabled(!table.deck);
-    if (auto* reset = findChild<AniPushButton*>(QStringLiteral("cmdResetDeck")))
+    if (auto* reset = button("cmdResetDeck"))
         reset->setEnabled(table.deck);
     m_filling = false;
 }

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+class AniPushButton;
 class LogStore;
 class QCheckBox;
 class QComboBox;
@@ -66,6 +67,8 @@ private:
     /// The built-in table `id` as the tools use it: with its house texts while its house version is on.
     Tables::Table builtInInUse(const QString& id) const;
     QString currentName() const;
+    /// The window's push button named `name`.
+    AniPushButton* button(const char* name) const;
     bool saveHouse();
     void cmdMakeHouse_Click();
     void cmdRevertRow_Click();
