@@ -145,15 +145,17 @@ Imported readTable(const QJsonValue& value, const QString& place, ExchangedTable
 
         const QJsonValue range = object.value(kRange);
         const QJsonArray pair = range.toArray();
-        const std::optional<int> low = pair.size() == 2 ? Exchange::wholeNumber(pair.at(0)) : std::nullopt;
-        const std::optional<int> high = pair.size() == 2 ? Exchange::wholeNumber(pair.at(1)) : std::nullopt;
-        if (!low || !high)
+        if (pair.size() != 2)
             return at(here + QLatin1Char('.') + kRange,
                       range.isUndefined() ? QStringLiteral("missing") : QStringLiteral("not two whole numbers"));
-        if (*high < *low)
+        const std::optional<int> low = Exchange::wholeNumber(pair.at(0));
+        const std::optional<int> high = Exchange::wholeNumber(pair.at(1));
+        if (!low.has_value() || !high.has_value())
+            return at(here + QLatin1Char('.') + kRange, QStringLiteral("not two whole numbers"));
+        result.low = low.value();
+        result.high = high.value();
+        if (result.high < result.low)
             return at(here + QLatin1Char('.') + kRange, QStringLiteral("ends below its start"));
-        result.low = *low;
-        result.high = *high;
 
         const QJsonValue weight = object.value(kWeight);
         if (!weight.isUndefined() && !weight.isNull()) {
