@@ -303,6 +303,11 @@ void TestTableFormats::refusesBadFiles_data()
         << Format::Foundry
         << QByteArray(R"([{"name":"A","results":[]},{"name":"B","results":[{"text":"x","range":[1]}]}])")
         << "tables[1].results[0].range: not two whole numbers";
+    QTest::newRow("RollTable: a result without a range")
+        << Format::Foundry << QByteArray(R"({"name":"T","results":[{"text":"x"}]})") << "results[0].range: missing";
+    QTest::newRow("RollTable: a range of a number and a word")
+        << Format::Foundry << QByteArray(R"({"name":"T","results":[{"text":"x","range":[1,"two"]}]})")
+        << "results[0].range: not two whole numbers";
     QTest::newRow("RollTable: a fractional weight")
         << Format::Foundry << QByteArray(R"({"name":"T","results":[{"text":"x","range":[1,1],"weight":1.5}]})")
         << "results[0].weight: not a whole number, 0 or more";
