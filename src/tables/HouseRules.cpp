@@ -310,15 +310,34 @@ QList<HouseVersion> HouseStore::load(LogResult* result)
 
 LogResult HouseStore::save(HouseVersion& version)
 {
-    QList<StoredDocument> documents{{.id = version.table,
-                                     .kind = kDocumentKind,
-                                     .name = version.table,
-                                     .body = body(version),
-                                     .state = {},
-                                     .revision = version.revision}};
-    const LogResult result = m_store.saveDocuments(documents);
+    QList<HouseVersion> versions{version};
+    QList<Tables::StoredTable> none;
+    const LogResult result = saveWithTables(versions, none);
     if (result.ok())
-        version.revision = documents.constFirst().revision;
+        version.revision = versions.constFirst().revision;
+    return result;
+}
+
+LogResult HouseStore::saveWithTables(QList<HouseVersion>& versions, QList<Tables::StoredTable>& tables)
+{
+    QList<StoredDocument> documents;
+    documents.reserve(versions.size() + tables.size());
+    for (const HouseVersion& version : std::as_const(versions))
+        documents.append({.id = version.table,
+                          .kind = kDocumentKind,
+                          .name = version.table,
+                          .body = body(version),
+                          .state = {},
+                          .revision = version.revision});
+    for (const Tables::StoredTable& stored : std::as_const(tables))
+        documents.append(Tables::tableDocument(stored));
+    const LogResult result = m_store.saveDocuments(documents);
+    if (!result.ok())
+        return result;
+    for (qsizetype i = 0; i < versions.size(); ++i)
+        versions[i].revision = documents.at(i).revision;
+    for (qsizetype i = 0; i < tables.size(); ++i)
+        tables[i].revision = documents.at(versions.size() + i).revision;
     return result;
 }
 

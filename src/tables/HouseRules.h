@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tables/OwnTable.h"
+#include "tables/TableStore.h"
 
 #include "critical/CriticalHit.h"
 #include "log/LogEntry.h"
@@ -77,6 +78,9 @@ public:
     QList<HouseVersion> load(LogResult* result = nullptr);
     /// Saves `version` (its revision set anew); fails when another copy of the program changed it since it was read.
     LogResult save(HouseVersion& version);
+    /// Saves `versions` and `tables` (an import that brings both) in one
+    /// transaction, all or nothing; sets their new revisions.
+    LogResult saveWithTables(QList<HouseVersion>& versions, QList<Tables::StoredTable>& tables);
     /// Removes the house version of `table`: its built-in texts stand again.
     LogResult remove(const QString& table);
 

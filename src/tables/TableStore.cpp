@@ -39,7 +39,9 @@ QList<int> readDrawn(const QString& state)
     return drawn;
 }
 
-StoredDocument documentOf(const StoredTable& stored)
+} // namespace
+
+StoredDocument tableDocument(const StoredTable& stored)
 {
     return {.id = stored.table.id,
             .kind = kDocumentKind,
@@ -48,7 +50,6 @@ StoredDocument documentOf(const StoredTable& stored)
             .state = stored.table.deck ? drawnState(stored.drawn) : QString(),
             .revision = stored.revision};
 }
-} // namespace
 
 QString tableBody(const Table& table)
 {
@@ -121,7 +122,7 @@ LogResult TableStore::save(QList<StoredTable>& tables, const QStringList& remove
     QList<StoredDocument> documents;
     documents.reserve(tables.size());
     for (const StoredTable& stored : std::as_const(tables))
-        documents.append(documentOf(stored));
+        documents.append(tableDocument(stored));
     const LogResult result = m_store.saveDocuments(documents, removed);
     if (result.ok()) {
         for (qsizetype i = 0; i < tables.size(); ++i)

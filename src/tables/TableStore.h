@@ -42,6 +42,9 @@ private:
     LogStore& m_store;
 };
 
+/// A table as the log's file keeps it, among the stored documents.
+StoredDocument tableDocument(const StoredTable& stored);
+
 /// A table as the store keeps it, and back; false for a text that is no table.
 QString tableBody(const Table& table);
 bool readTableBody(const QString& body, Table& table);

@@ -815,36 +815,29 @@ void TablesWindow::cmdImport_Click()
         plan = planImport(own, tables());
         errors = plan.problems;
     }
+    const auto refuse = [this](const QString& why) {
+        Messages::show(this, {.text = QStringLiteral("Nothing was imported") + why,
+                              .title = QStringLiteral("Import Tables"),
+                              .icon = QMessageBox::Warning});
+    };
     if (!errors.isEmpty()) {
         QStringList shown = errors.mid(0, 15);
         if (errors.size() > 15)
             shown << QStringLiteral("… and %1 more").arg(errors.size() - 15);
-        Messages::show(this, {.text = QStringLiteral("Nothing was imported:\n") + shown.join(QLatin1Char('\n')),
-                              .title = QStringLiteral("Import Tables"),
-                              .icon = QMessageBox::Warning});
+        refuse(QStringLiteral(":\n") + shown.join(QLatin1Char('\n')));
         return;
     }
-    for (HouseRules::HouseVersion& version : houses) {
-        const LogResult kept = m_houseStore.save(version);
-        if (!kept.ok()) {
-            Messages::show(this, {.text = QStringLiteral("Nothing was imported: %1").arg(kept.error),
-                                  .title = QStringLiteral("Import Tables"),
-                                  .icon = QMessageBox::Warning});
-            return;
-        }
-    }
-    if (!houses.isEmpty())
-        HouseRules::reload();
+    // The house versions and the tables are kept together or not at all.
     QList<StoredTable> saving;
     for (const Table& table : std::as_const(plan.tables))
         saving.append({.table = table, .revision = 0, .drawn = {}});
-    const LogResult result = m_store.save(saving);
+    const LogResult result = m_houseStore.saveWithTables(houses, saving);
     if (!result.ok()) {
-        Messages::show(this, {.text = QStringLiteral("Nothing was imported: %1").arg(result.error),
-                              .title = QStringLiteral("Import Tables"),
-                              .icon = QMessageBox::Warning});
+        refuse(QStringLiteral(": ") + result.error);
         return;
     }
+    if (!houses.isEmpty())
+        HouseRules::reload();
     m_find->clear();
     refresh();
     if (!plan.tables.isEmpty())

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tables/TableStore.h"
 
+#include "tables/HouseRules.h"
+
 #include "log/LogStore.h"
 
 #include "DamagedPages.h"
@@ -64,6 +66,7 @@ private slots:
     void migratesALogOfTheVersionBefore();
     void tablesAreNotTheLog();
     void anotherCopySeesChangesAndCannotOverwriteThem();
+    void houseVersionsAndTablesAreKeptTogether();
     void decksRememberTheirDraws();
     void damagedFileGivesUpItsTablesFirst();
 
@@ -193,6 +196,39 @@ void TestTableStore::damagedFileGivesUpItsTablesFirst()
     const QList<StoredTable> read = store.load();
     QCOMPARE(read.size(), 2);
     QCOMPARE(read.at(0).table, kRoad);
+}
+
+void TestTableStore::houseVersionsAndTablesAreKeptTogether()
+{
+    LogStore first(path());
+    LogStore second(path());
+    HouseRules::HouseStore mine(first);
+    HouseRules::HouseStore theirs(second);
+    const QString id = HouseRules::builtInTables().constFirst().id;
+    QList<HouseRules::HouseVersion> versions{
+        {.table = id, .on = true, .texts = {{0, QStringLiteral("Ours")}}, .revision = 0}};
+    QList<StoredTable> none;
+    VERIFY_OK(mine.saveWithTables(versions, none));
+    QList<HouseRules::HouseVersion> read = theirs.load();
+    QCOMPARE(read.size(), 1);
+    read[0].texts[0] = QStringLiteral("Theirs");
+    VERIFY_OK(theirs.saveWithTables(read, none));
+
+    // An out-of-date house version refuses the tables that came with it.
+    QList<StoredTable> tables{storedTable(kRoad), storedTable(kWeather)};
+    QVERIFY(!mine.saveWithTables(versions, tables).ok());
+    QVERIFY(TableStore(first).load().isEmpty());
+    QCOMPARE(mine.load().constFirst().texts.value(0), QStringLiteral("Theirs"));
+
+    // Read anew, both are kept, each with its revision.
+    versions = mine.load();
+    versions[0].texts[0] = QStringLiteral("Ours again");
+    VERIFY_OK(mine.saveWithTables(versions, tables));
+    QCOMPARE(TableStore(second).load().size(), 2);
+    QCOMPARE(theirs.load().constFirst().texts.value(0), QStringLiteral("Ours again"));
+    QCOMPARE(theirs.load().constFirst().revision, versions.constFirst().revision);
+    for (const StoredTable& stored : std::as_const(tables))
+        QVERIFY(stored.revision > 0);
 }
 
 QTEST_GUILESS_MAIN(TestTableStore)
