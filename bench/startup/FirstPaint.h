@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 // Reports the moment of a window's first paint on stdout as
@@ -30,6 +31,8 @@ protected:
             std::printf("paint %lld maxrss %ld\n", static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
                         usage.ru_maxrss);
             std::fflush(stdout);
+            if (qEnvironmentVariableIsSet("FIRSTPAINT_EXIT_NOW"))
+                std::_Exit(0);
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         }
         return QObject::eventFilter(watched, event);

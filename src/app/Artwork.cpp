@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Artwork.h"
 
+#include "app/ArtworkPixels.h"
+
+#include <QColorSpace>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -17,20 +20,50 @@ QString doubleSize(const QString& path)
     return large;
 }
 
+const ArtworkPixels::Picture* builtIn(const QString& path)
+{
+    for (const ArtworkPixels::Picture& picture : ArtworkPixels::pictures()) {
+        if (path == QLatin1String(picture.path))
+            return &picture;
+    }
+    return nullptr;
+}
+
+bool exists(const QString& path)
+{
+    return builtIn(path) || QFile::exists(path);
+}
+
+QPixmap decode(const QString& path)
+{
+    // Read as the format its name gives: left to guess, Qt would load every
+    // image format plugin on the system to ask it.
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    // The reader gives a file named name@2x.png a device pixel ratio of 2.
+    return QPixmap::fromImage(reader.read());
+}
+
 QPixmap read(const QString& path)
 {
-    // Windows are built again at every opening: decode each picture once.
+    // Windows are built again at every opening: make each picture once.
     const QString key = QStringLiteral("wyrmhold:") + path;
     QPixmap pixmap;
     if (QPixmapCache::find(key, &pixmap))
         return pixmap;
-    // Read as the format its name gives: left to guess, Qt would load every
-    // image format plugin on the system to ask it, the first time, which
-    // costs the menu milliseconds before its first paint.
-    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
-    reader.setAutoDetectImageFormat(false);
-    // The reader gives a file named name@2x.png a device pixel ratio of 2.
-    pixmap = QPixmap::fromImage(reader.read());
+    if (const ArtworkPixels::Picture* picture = builtIn(path)) {
+        // The program's own artwork was decoded when it was built: the image
+        // stands on the pixels in place, and no decoder runs before the menu's first paint.
+        QImage image(reinterpret_cast<const uchar*>(picture->pixels), picture->width, picture->height,
+                     picture->width * 4, picture->format);
+        if (picture->iccProfile)
+            image.setColorSpace(QColorSpace::fromIccProfile(
+                QByteArray::fromRawData(reinterpret_cast<const char*>(picture->iccProfile), picture->iccProfileSize)));
+        pixmap = QPixmap::fromImage(std::move(image));
+        pixmap.setDevicePixelRatio(picture->devicePixelRatio);
+    } else {
+        pixmap = decode(path);
+    }
     QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
@@ -40,7 +73,7 @@ QPixmap Artwork::picture(const QString& path)
 {
     if (qGuiApp && qGuiApp->devicePixelRatio() > 1.0) {
         const QString large = doubleSize(path);
-        if (QFile::exists(large))
+        if (exists(large))
             return read(large);
     }
     return read(path);
@@ -59,7 +92,7 @@ QIcon Artwork::icon(const QString& path)
     // Built from the cached pictures, so a window's icon is decoded once.
     QIcon icon;
     icon.addPixmap(read(path));
-    if (const QString large = doubleSize(path); QFile::exists(large))
+    if (const QString large = doubleSize(path); exists(large))
         icon.addPixmap(read(large));
     return icon;
 }

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 
 #include <memory>
+#include <utility>
 
 namespace {
 // The openers' keys reach their windows from every window of the program.
@@ -57,13 +58,14 @@ void FormRegistry::add(const QString& name, Factory factory)
 
 bool FormRegistry::has(const QString& name) const
 {
-    return m_factories.contains(name);
+    return m_factories.contains(name) || m_suppliedForms.contains(name);
 }
 
 FormWindow* FormRegistry::load(const QString& name)
 {
     if (FormWindow* window = loaded(name))
         return window;
+    supplyNow();
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.constEnd())
         return nullptr;
@@ -91,6 +93,7 @@ void FormRegistry::unload(const QString& name)
 
 void FormRegistry::prepare(const QString& name)
 {
+    supplyNow();
     const auto factory = m_factories.constFind(name);
     if (factory == m_factories.constEnd() || loaded(name))
         return;
@@ -138,11 +141,12 @@ void FormRegistry::addOpener(const QString& name, Opener opener, const QKeySeque
 
 bool FormRegistry::hasOpener(const QString& name) const
 {
-    return m_openers.contains(name);
+    return m_openers.contains(name) || m_suppliedOpeners.contains(name);
 }
 
 bool FormRegistry::open(const QString& name, QWidget* from)
 {
+    supplyNow();
     const auto opener = m_openers.constFind(name);
     if (opener == m_openers.constEnd())
         return false;
@@ -165,4 +169,23 @@ void FormRegistry::runAfterPreparing()
     const QList<std::function<void()>> work = std::exchange(m_afterPreparing, {});
     for (const auto& step : work)
         step();
+}
+
+void FormRegistry::addSupplier(const QStringList& forms, const QStringList& openers, std::function<void()> supply)
+{
+    m_supply = std::move(supply);
+    m_suppliedForms = forms;
+    m_suppliedOpeners = openers;
+}
+
+void FormRegistry::supplyNow()
+{
+    if (!m_supply)
+        return;
+    // Forgotten before it runs: what it adds may ask the registry again, and
+    // a supplier that fails leaves only what it did add.
+    const std::function<void()> supply = std::exchange(m_supply, {});
+    m_suppliedForms.clear();
+    m_suppliedOpeners.clear();
+    supply();
 }

@@ -73,6 +73,14 @@ public:
     /// Every window name that has been added, sorted.
     QStringList names() const;
 
+    /// Windows (`forms`) and openers that `supply` adds when it runs, at the
+    /// first need of any name: until then has() and hasOpener() count them as
+    /// added, and load(), prepare() and open() run `supply` first, once. So the
+    /// tools can be loaded after the menu's first paint (supplyNow()).
+    void addSupplier(const QStringList& forms, const QStringList& openers, std::function<void()> supply);
+    /// Runs the supplier now if it has not run yet.
+    void supplyNow();
+
 private:
     struct OpenerEntry
     {
@@ -85,4 +93,7 @@ private:
     QHash<QString, OpenerEntry> m_openers;
     QList<std::function<void()>> m_afterPreparing;
     QObject* m_keys = nullptr;
+    std::function<void()> m_supply;
+    QStringList m_suppliedForms;
+    QStringList m_suppliedOpeners;
 };

@@ -18,22 +18,6 @@ void setUpApplication()
     QApplication::setDesktopFileName(QStringLiteral("io.github.wyrmhold.Wyrmhold"));
 }
 
-void registerAllForms()
-{
-    static bool done = false;
-    if (done)
-        return;
-    done = true;
-    FormRegistry& registry = FormRegistry::instance();
-    registerDiceForms(registry);
-    registerCriticalForms(registry);
-    registerMoraleForms(registry);
-    registerWeaponForms(registry);
-    registerLogService(registry);
-    registerSessionLogForms(registry);
-    registerTablesForms(registry);
-}
-
 namespace {
 void prepareFrom(QPointer<QWidget> menu, std::size_t next)
 {
@@ -60,9 +44,13 @@ protected:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             deleteLater();
-            // Posted now, the first preparation runs after this paint has reached the screen.
+            // Posted now, the tools load after this paint has reached the
+            // screen, then the windows are prepared one per turn.
             QPointer<QWidget> menu = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, menu, [menu] { prepareFrom(menu, 0); });
+            QTimer::singleShot(0, menu, [menu] {
+                FormRegistry::instance().supplyNow();
+                QTimer::singleShot(0, menu, [menu] { prepareFrom(menu, 0); });
+            });
         }
         return QObject::eventFilter(watched, event);
     }

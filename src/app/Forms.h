@@ -20,9 +20,11 @@ void registerTablesForms(FormRegistry& registry);
 void setUpApplication();
 
 /// Adds every tool window of the program to the shared registry (once).
+/// Built with the tools, not with the ground.
 void registerAllForms();
 
-/// Once `menu` has first been painted, prepares the windows the menu opens
+/// Once `menu` has first been painted, has the registry's supplier add the
+/// tools (FormRegistry::supplyNow), then prepares the windows the menu opens
 /// (FormRegistry::prepare), one per turn of the event loop, so that a click
 /// waits for at most one of them.
 void prepareFormsAfterFirstPaint(QWidget* menu);

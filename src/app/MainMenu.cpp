@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QPointer>
 
 #include <array>
 
@@ -53,26 +54,44 @@ MainMenu::MainMenu(QWidget* parent) : FormWindow(kWindow, parent)
     buildControls(this, kControls);
     chainTabOrder(this, {"abDice", "abInt", "abExit", "abCritical", "abMorale", "abLog", "abTables"});
 
-    FormRegistry& registry = FormRegistry::instance();
     for (const ToolButton& tool : kToolButtons) {
-        auto* button = control<AniPushButton>(tool.button);
         const QString form = tool.form;
-        // A tool that is not built into this program stays unavailable.
-        button->setEnabled(registry.has(form));
-        connect(button, &AniPushButton::clicked, this, [form] { FormRegistry::instance().showModal(form); });
+        connect(control<AniPushButton>(tool.button), &AniPushButton::clicked, this,
+                [menu = QPointer<MainMenu>(this), form] {
+                    FormRegistry::instance().showModal(form);
+                    // The tools may have failed to load at this first need.
+                    if (menu)
+                        menu->updateAvailability();
+                });
     }
     connect(control<AniPushButton>("abExit"), &AniPushButton::clicked, this, &MainMenu::abExit_Click);
-    auto* log = control<AniPushButton>("abLog");
-    log->setEnabled(registry.hasOpener(FormNames::kSessionLog));
-    connect(log, &AniPushButton::clicked, this,
-            [this] { FormRegistry::instance().open(FormNames::kSessionLog, this); });
-    auto* tables = control<AniPushButton>("abTables");
-    tables->setEnabled(registry.hasOpener(FormNames::kTables));
-    connect(tables, &AniPushButton::clicked, this, [this] { FormRegistry::instance().open(FormNames::kTables, this); });
+    connect(control<AniPushButton>("abLog"), &AniPushButton::clicked, this, [this] {
+        FormRegistry::instance().open(FormNames::kSessionLog, this);
+        updateAvailability();
+    });
+    connect(control<AniPushButton>("abTables"), &AniPushButton::clicked, this, [this] {
+        FormRegistry::instance().open(FormNames::kTables, this);
+        updateAvailability();
+    });
+    updateAvailability();
     control<AniPushButton>("abDice")->setFocus();
     // Qt keeps a blocked window's activation to itself under X11: watch the
     // window manager's focus instead.
-    NativeFrame::watchFocus(this, [this] { bringBackTool(); });
+    NativeFrame::watchFocus(this, [this] {
+        updateAvailability();
+        bringBackTool();
+    });
+}
+
+void MainMenu::updateAvailability()
+{
+    // A tool that is not built into this program, or whose module could not
+    // be loaded, stays unavailable.
+    const FormRegistry& registry = FormRegistry::instance();
+    for (const ToolButton& tool : kToolButtons)
+        control<AniPushButton>(tool.button)->setEnabled(registry.has(tool.form));
+    control<AniPushButton>("abLog")->setEnabled(registry.hasOpener(FormNames::kSessionLog));
+    control<AniPushButton>("abTables")->setEnabled(registry.hasOpener(FormNames::kTables));
 }
 
 void MainMenu::abExit_Click()
@@ -93,8 +112,11 @@ void MainMenu::closeEvent(QCloseEvent* event)
 void MainMenu::changeEvent(QEvent* event)
 {
     FormWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        // Also after the message that the tools could not be loaded.
+        updateAvailability();
         bringBackTool();
+    }
 }
 
 void MainMenu::bringBackTool()

@@ -24,6 +24,8 @@ protected:
 
 private:
     void endRun();
+    /// Enables the buttons of the windows the program has (or will load).
+    void updateAvailability();
     /// Brings a modal tool window that waits on top of the menu back in front.
     void bringBackTool();
 };

@@ -4,6 +4,7 @@
 #include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
+#include "app/ToolsModule.h"
 
 #include <QApplication>
 
@@ -21,7 +22,7 @@ int main(int argc, char* argv[])
         // No window and no display: the application object of a console program.
         QCoreApplication app(argc, argv);
         setUpApplication();
-        return runRollCommand(commandLine.expression, commandLine.logRoll);
+        return ToolsModule::runRollCommand(commandLine.expression, commandLine.logRoll);
     }
     if (commandLine.action != CommandLine::Action::Run) {
         const QByteArray text = commandLine.text.toLocal8Bit();
@@ -34,7 +35,8 @@ int main(int argc, char* argv[])
 
     QApplication app(argc, argv);
     setUpApplication();
-    registerAllForms();
+    // The tools load after the menu's first paint, or at once when asked for sooner.
+    ToolsModule::supplyTo(FormRegistry::instance());
     auto* menu = new MainMenu;
     prepareFormsAfterFirstPaint(menu);
     menu->show();

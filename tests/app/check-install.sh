@@ -3,7 +3,8 @@
 # Installs the build into a fresh temporary prefix and checks what lands there:
 # the program, its menu entry (valid for desktop-file-validate), its icons, its
 # software-centre metadata (valid for appstreamcli), its manual page, its
-# copyright and changelog, and the Bloodwork guide.
+# copyright and changelog, and the Bloodwork guide; and the tools module where
+# the installed program finds it (a roll from the command line needs it).
 # Usage: check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -16,6 +17,9 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 [ -x "$prefix/bin/wyrmhold" ] || fail "bin/wyrmhold is missing or not executable"
+[ -f "$prefix/lib/wyrmhold/wyrmhold-tools.so" ] || fail "lib/wyrmhold/wyrmhold-tools.so is missing"
+rolled=$("$prefix/bin/wyrmhold" --roll 2d1+1 --no-log 2>&1) || true
+[ "$rolled" = "2d1+1: 1, 1; total 3" ] || fail "the installed program does not roll with its tools: $rolled"
 id=io.github.wyrmhold.Wyrmhold
 entry=$prefix/share/applications/$id.desktop
 if [ -f "$entry" ]; then
@@ -62,15 +66,17 @@ else
     fail "share/doc/wyrmhold/bloodwork-guide.html is missing"
 fi
 # Nothing but the files above is installed.
-expected='\./bin/wyrmhold|\./share/applications/io\.github\.wyrmhold\.Wyrmhold\.desktop|\./share/icons/hicolor/(32x32|64x64)/apps/wyrmhold\.png'
+expected='\./bin/wyrmhold|\./lib/wyrmhold/wyrmhold-tools\.so|\./share/applications/io\.github\.wyrmhold\.Wyrmhold\.desktop|\./share/icons/hicolor/(32x32|64x64)/apps/wyrmhold\.png'
 expected+='|\./share/metainfo/io\.github\.wyrmhold\.Wyrmhold\.metainfo\.xml|\./share/man/man1/wyrmhold\.1\.gz'
 expected+='|\./share/doc/wyrmhold/(copyright|changelog\.gz|bloodwork-guide\.html)'
 extra=$(cd "$prefix" && find . -type f | sort | grep -vxE "$expected" || true)
 [ -z "$extra" ] || fail "unexpected files installed: $extra"
 # The installed program must not look for libraries in the build tree.
-if command -v readelf >/dev/null && readelf -d "$prefix/bin/wyrmhold" | grep -qF "$(cd "$build" && pwd)"; then
-    fail "bin/wyrmhold keeps a run path into the build tree"
-fi
+for binary in bin/wyrmhold lib/wyrmhold/wyrmhold-tools.so; do
+    if command -v readelf >/dev/null && readelf -d "$prefix/$binary" | grep -qF "$(cd "$build" && pwd)"; then
+        fail "$binary keeps a run path into the build tree"
+    fi
+done
 
 if [ "$failures" -eq 0 ]; then echo "install into $prefix: all checks passed"; fi
 exit $((failures > 0))

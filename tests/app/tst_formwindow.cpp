@@ -12,7 +12,9 @@
 
 #include <QAccessible>
 #include <QCheckBox>
+#include <QColorSpace>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QProcess>
@@ -79,6 +81,7 @@ class TestFormWindow : public QObject
 private slots:
     void sharedIconIsThePictureOfItsOwnPath_data();
     void sharedIconIsThePictureOfItsOwnPath();
+    void everyPictureIsItsPngPixelForPixel();
     void initTestCase();
     void cleanup();
 
@@ -138,6 +141,24 @@ void TestFormWindow::sharedIconIsThePictureOfItsOwnPath()
     QVERIFY(!shared.isNull());
     QCOMPARE(shared, QIcon(path).pixmap(QSize(32, 32)).toImage());
     QVERIFY(Artwork::icon(QStringLiteral(":/wyrmhold/no-such-icon.png")).pixmap(QSize(32, 32)).isNull());
+}
+
+void TestFormWindow::everyPictureIsItsPngPixelForPixel()
+{
+    // The pictures are decoded when the program is built; each must be its
+    // PNG as Qt decodes it: pixels, colour space and device pixel ratio.
+    const QDir artwork(QStringLiteral(":/wyrmhold"));
+    const QStringList names = artwork.entryList({QStringLiteral("*.png")});
+    QVERIFY(!names.isEmpty());
+    for (const QString& name : names) {
+        const QString path = artwork.filePath(name);
+        const QImage decoded(path);
+        QVERIFY2(!decoded.isNull(), qPrintable(name));
+        const QImage shown = Artwork::picture(path).toImage();
+        QCOMPARE(shown.devicePixelRatio(), decoded.devicePixelRatio());
+        QCOMPARE(shown.colorSpace(), decoded.colorSpace());
+        QVERIFY2(shown == decoded.convertToFormat(shown.format()), qPrintable(name));
+    }
 }
 
 void TestFormWindow::sizeFromTwips()

@@ -4,6 +4,7 @@
 #include "app/FormRegistry.h"
 #include "app/Forms.h"
 #include "app/MainMenu.h"
+#include "app/ToolsModule.h"
 
 #include "MessageBoxSpy.h"
 #include "WindowTest.h"
@@ -61,6 +62,7 @@ private slots:
     void toolButtonsOpenTheirWindowModally_data();
     void toolButtonsOpenTheirWindowModally();
     void sessionLogOpensByName();
+    void toolsThatCannotLoadAreToldOfAndTheirButtonTurnsOff();
     void activatingTheMenuBringsBackAMinimisedTool();
     void exitAnsweredNoChangesNothing();
     void exitAnsweredYesUnloadsInOrder();
@@ -329,6 +331,32 @@ void TestMainMenu::preparingAWindowThatLoadsAnotherLeavesNeitherLoaded()
     QCOMPARE(registry.loadedNames(), QStringList{QStringLiteral("frmMorale")});
     QCOMPARE(registry.loaded(QStringLiteral("frmMorale")), morale);
     QCOMPARE(g_unloaded, (QStringList{QStringLiteral("frmLoadsDice"), QStringLiteral("frmDice")}));
+}
+
+void TestMainMenu::toolsThatCannotLoadAreToldOfAndTheirButtonTurnsOff()
+{
+    // As the program starts: the tools' windows are promised before the module
+    // that holds them loads. None is beside this test, as in a broken installation.
+    ToolsModule::supplyTo(FormRegistry::instance());
+    MainMenu menu;
+    menu.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&menu));
+    auto* tables = menu.findChild<AniPushButton*>(QStringLiteral("abTables"));
+    QVERIFY(tables);
+    QVERIFY(tables->isEnabled());
+
+    m_messages->expect();
+    tables->click();
+    QCOMPARE(m_messages->texts().size(), 1);
+    const QString text = m_messages->texts().constFirst();
+    QVERIFY2(text.startsWith(QStringLiteral("The tools could not be loaded, so only the menu works:\n"
+                                            "wyrmhold-tools.so is in none of: ")),
+             qPrintable(text));
+    QCOMPARE(m_messages->requests().constFirst().icon, QMessageBox::Critical);
+    QVERIFY(!tables->isEnabled());
+    // What the program has without the module still works.
+    QVERIFY(menu.findChild<AniPushButton*>(QStringLiteral("abDice"))->isEnabled());
+    QVERIFY(menu.findChild<AniPushButton*>(QStringLiteral("abLog"))->isEnabled());
 }
 
 void TestMainMenu::activatingTheMenuBringsBackAMinimisedTool()
