@@ -59,7 +59,8 @@ bool ToolsModule::load(const QStringList& paths, QString* error)
     }
     // Every symbol bound now: a module that does not fit this program fails
     // here, with the reason, rather than at a later click.
-    auto* library = new QLibrary(path);
+    // Owned by the application object, and never unloaded before the run ends.
+    auto* library = new QLibrary(path, QCoreApplication::instance());
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     if (!library->load()) {
         *error = library->errorString();
@@ -71,7 +72,7 @@ bool ToolsModule::load(const QStringList& paths, QString* error)
     const auto roll = reinterpret_cast<RollFunction>(library->resolve("wyrmhold_tools_roll"));
     if (!version || !addForms || !roll) {
         *error = QStringLiteral("%1 is not this program's tools module").arg(path);
-        return false; // left loaded: its code may already have run
+        return false; // left loaded: its code may have run already
     }
     if (qstrcmp(version(), WYRMHOLD_VERSION) != 0) {
         *error = QStringLiteral("%1 belongs to version %2, not %3")
@@ -96,6 +97,7 @@ void ToolsModule::supplyTo(FormRegistry& registry)
         if (!load(candidatePaths(), &error)) {
             MessageRequest request;
             request.text = QStringLiteral("The tools could not be loaded, so only the menu works:\n") + error;
+            request.title = Messages::applicationTitle();
             request.icon = QMessageBox::Critical;
             Messages::show(nullptr, request);
         }
