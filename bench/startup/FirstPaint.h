@@ -13,7 +13,9 @@
 #include <ctime>
 
 // Reports the moment of a window's first paint on stdout as
-// "paint <monotonic ns> maxrss <kB>" and ends the program.
+// "paint <monotonic ns> maxrss <kB>" and ends the program: through its event
+// loop, or at once with FIRSTPAINT_EXIT_NOW set, so that a profiler run over
+// the program (perf stat, perf record) sees only the way to the first paint.
 class FirstPaint : public QObject
 {
 public:
