@@ -132,7 +132,8 @@ QStringList FormRegistry::names() const
 void FormRegistry::addOpener(const QString& name, Opener opener, const QKeySequence& key)
 {
     m_openers.insert(name, {std::move(opener), key});
-    if (key.isEmpty() || !qApp)
+    // Keys reach windows only in a program that has them.
+    if (key.isEmpty() || !qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
     if (!m_keys)
         m_keys = new OpenerKeys(this);

@@ -23,6 +23,7 @@ constexpr char kModuleFile[] = "wyrmhold-tools.so";
 struct Loaded
 {
     QLibrary* library = nullptr;
+    RegisterFunction addForms = nullptr;
     RollFunction roll = nullptr;
 };
 
@@ -81,8 +82,8 @@ bool ToolsModule::load(const QStringList& paths, QString* error)
     }
     // Kept loaded for the rest of the run: the windows' code lives in it.
     module.library = library;
+    module.addForms = addForms;
     module.roll = roll;
-    addForms();
     return true;
 }
 
@@ -94,7 +95,9 @@ void ToolsModule::supplyTo(FormRegistry& registry)
     const QStringList openers{FormNames::kSessionLog, FormNames::kTables};
     registry.addSupplier(forms, openers, [] {
         QString error;
-        if (!load(candidatePaths(), &error)) {
+        if (load(candidatePaths(), &error)) {
+            loaded().addForms();
+        } else {
             MessageRequest request;
             request.text = QStringLiteral("The tools could not be loaded, so only the menu works:\n") + error;
             request.title = Messages::applicationTitle();

@@ -14,8 +14,8 @@ namespace ToolsModule {
 /// beside the program's folder, then the program's own folder (a build).
 QStringList candidatePaths();
 
-/// Loads the module from the first of `paths` that exists and adds its windows
-/// and openers to the shared registry (once); false with the reason otherwise.
+/// Loads the module from the first of `paths` that exists (once); false with
+/// the reason otherwise. Its windows are added by supplyTo's supplier.
 bool load(const QStringList& paths, QString* error);
 
 /// Promises the tools' windows and openers to `registry`, which loads the
